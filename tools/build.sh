@@ -15,4 +15,4 @@ while [ $# -gt 0 ]; do
   fi
 done
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${config[@]}"
-cmake --build build -j"$(nproc)" "${build[@]}"
+cmake --build build -j"${VANTROPE_JOBS:-$(nproc)}" "${build[@]}"
