@@ -33,9 +33,7 @@ long findbettor(const Shared& sh, const std::string& text) {
 
 long addbettor(Host& app, const std::string& name, const std::string& title) {
     Shared& sh = app.shared();
-    std::string refusal =
-        trim(name).empty() ? "Type a bettor name first" : namerefusal(name, "bettor name");
-    if (!refusal.empty()) {
+    if (std::string refusal = namerefusal(name, "bettor name"); !refusal.empty()) {
         app.msgbox(refusal, vbOKOnly, title);
         return 0;
     }

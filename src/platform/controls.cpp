@@ -505,7 +505,8 @@ void Control::keypress(int code) {
             if (sellength > 0) replaceselection("");
         } else if (k == vbKeyReturn && multiline) {
             replaceselection("\r\n");
-        } else if (k >= 32 && k < 256) {
+        } else if ((k >= 32 && k < 256) || k == klackedletter) {
+            // A letter Latin-1 lacks is kept as its mark, so the name it is in can be refused.
             int kept = static_cast<int>(text_.size()) -
                        std::clamp(sellength, 0, static_cast<int>(text_.size()));
             if (maxlength > 0 && kept >= maxlength) return;

@@ -341,4 +341,55 @@ int comparenocase(const std::string& a, const std::string& b) {
 bool equalsnocase(const std::string& a, const std::string& b) { return comparenocase(a, b) == 0; }
 bool iszzz(const std::string& s) { return equalsnocase(s, "zzz"); }
 
+namespace {
+
+// The character the UTF-8 sequence at s[i] encodes, with i moved past it; -1 when the bytes there
+// are not one (a stray continuation byte, a sequence cut short, an overlong form, a surrogate, a
+// value past U+10FFFF).
+long nextutf8(std::string_view s, size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    size_t more = 0;
+    long c = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        c = lead & 0x07;
+    } else {
+        return -1;
+    }
+    if (s.size() - i <= more) return -1;
+    for (size_t k = 1; k <= more; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return -1;
+        c = (c << 6) | (b & 0x3F);
+    }
+    constexpr long least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+    i += more + 1;
+    return c;
+}
+
+}  // namespace
+
+std::string decodeoutside(const std::string& bytes) {
+    std::string_view in(bytes);
+    if (in.starts_with("\xEF\xBB\xBF")) in.remove_prefix(3);
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size();) {
+        const long c = nextutf8(in, i);
+        if (c < 0) return std::string(in);
+        out += c <= 0xFF ? static_cast<char>(c) : klackedletter;
+    }
+    return out;
+}
+
 }  // namespace vt

@@ -44,4 +44,14 @@ bool equalsnocase(const std::string& a, const std::string& b);
 // "zzz" in any case: the deleted-record marker.
 bool iszzz(const std::string& s);
 
+// Where text from outside held a character Latin-1 lacks, the text kept here holds this mark
+// instead (the ASCII substitute character): typed and pasted text, and decoded name lists. Being
+// a control character, it is never stored in a data file; the view shows it as a replacement
+// mark.
+constexpr char klackedletter = '\x1a';
+// A list from another program as Latin-1 text: a byte-order mark is dropped; text that is valid
+// UTF-8 is converted, each character Latin-1 lacks becoming klackedletter; any other text is
+// taken as the Latin-1 bytes it holds.
+std::string decodeoutside(const std::string& bytes);
+
 }  // namespace vt

@@ -1,26 +1,41 @@
 #include "records/typedinput.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace vt {
 
+namespace {
+
+bool iscontrol(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 32 || (c >= 127 && c < 160);
+}
+
+}  // namespace
+
 bool holdscontrol(const std::string& text) {
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || (c >= 127 && c < 160)) return true;
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), iscontrol);
 }
 
 std::string storedtextrefusal(const std::string& text, const std::string& what) {
     if (text.find('"') != std::string::npos)
         return "A " + what + " cannot contain a double quote (\")";
-    if (holdscontrol(text))
-        return "A " + what + " cannot contain a line break, a tab or another control character";
-    return "";
+    if (text.find(klackedletter) != std::string::npos)
+        return "A " + what + " cannot hold a letter the files cannot store (shown as " +
+               klackedletter + "): use the letters A to Z, or accented ones such as \xc9";
+    auto bad = std::find_if(text.begin(), text.end(), iscontrol);
+    if (bad == text.end()) return "";
+    // The character is named by its code: it has no face of its own.
+    const auto c = static_cast<unsigned char>(*bad);
+    const char* const hex = "0123456789ABCDEF";
+    return "A " + what + " cannot contain a line break, a tab or another control character (0x" +
+           hex[c >> 4] + hex[c & 15] + ")";
 }
 
 std::string namerefusal(const std::string& name, const std::string& what) {
+    if (trim(name).empty()) return "A " + what + " cannot be empty or blank";
     if (std::string why = storedtextrefusal(name, what); !why.empty()) return why;
     if (iszzz(name)) return "ZZZ cannot be used as a " + what;
     return "";

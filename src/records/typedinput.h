@@ -12,11 +12,12 @@ namespace vt {
 bool holdscontrol(const std::string& text);
 
 // Why a typed text cannot be stored in a data file, or "" when it can. A double quote has no
-// place in the record syntax, and a line break or any other control character would split or
+// place in the record syntax, a letter Latin-1 lacks (klackedletter in its place) would be stored
+// without it, and a line break or any other control character (named by its code) would split or
 // corrupt the record. `what` names the text in the message ("bettor name", "banner").
 std::string storedtextrefusal(const std::string& text, const std::string& what);
-// The same for a name of an entry or a bettor, which also may not be "zzz" in any case (the
-// deleted-record mark).
+// The same for a name of an entry or a bettor, the one rule for every name typed or imported: it
+// also may not be empty or blank, nor "zzz" in any case (the deleted-record mark).
 std::string namerefusal(const std::string& name, const std::string& what);
 
 // Typed numbers go through Money::parse, the one strict parse (digits with an optional sign and

@@ -1,7 +1,8 @@
 #include "setup/frmimport.h"
 
+#include <set>
+
 #include "platform/text.h"
-#include "platform/transaction.h"
 #include "records/filelines.h"
 #include "records/records.h"
 #include "records/typedinput.h"
@@ -14,6 +15,7 @@ std::vector<std::string> namefields(const std::string& bytes) {
     std::vector<std::string> out;
     size_t i = 0, n = bytes.size();
     auto lineend = [&](size_t k) { return k >= n || bytes[k] == '\r' || bytes[k] == '\n'; };
+    auto fieldend = [&](size_t k) { return lineend(k) || bytes[k] == ',' || bytes[k] == '\t'; };
     while (i < n) {
         // Start of a line: a blank one holds nothing.
         size_t k = i;
@@ -26,16 +28,24 @@ std::vector<std::string> namefields(const std::string& bytes) {
             while (i < n && bytes[i] == ' ') ++i;
             std::string field;
             if (i < n && bytes[i] == '"') {
-                size_t close = bytes.find('"', i + 1);
-                if (close == std::string::npos) close = n;
-                field = bytes.substr(i + 1, close - i - 1);
-                i = close + 1;
-                while (i < n && bytes[i] != ',' && bytes[i] != '\t' && !lineend(i)) ++i;
-            } else {
-                size_t start = i;
-                while (i < n && bytes[i] != ',' && bytes[i] != '\t' && !lineend(i)) ++i;
-                field = trim(bytes.substr(start, i - start));
+                // To the closing quote; "" inside stands for one quote, as spreadsheets write it.
+                for (++i; i < n; ++i) {
+                    if (bytes[i] != '"') {
+                        field += bytes[i];
+                    } else if (i + 1 < n && bytes[i + 1] == '"') {
+                        field += bytes[++i];
+                    } else {
+                        ++i;
+                        break;
+                    }
+                }
             }
+            // An unquoted field, or what follows a closing quote, runs to the separator: nothing
+            // is dropped.
+            size_t start = i;
+            while (!fieldend(i)) ++i;
+            field = field.empty() ? trim(bytes.substr(start, i - start))
+                                  : field + rtrim(bytes.substr(start, i - start));
             out.push_back(field);
             if (lineend(i)) {
                 if (i + 1 < n && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
@@ -150,7 +160,8 @@ void frmimport::cmdget_Click() {
         return;
     }
     try {
-        for (const std::string& f : namefields(app_.files().readall(path))) rec.additem(f);
+        for (const std::string& f : namefields(decodeoutside(app_.files().readall(path))))
+            rec.additem(f);
     } catch (const FileError& e) {
         app_.fileerrorbox(e);
     }
@@ -175,98 +186,97 @@ void frmimport::optflight_Click(int index) {
 void frmimport::cmdimport_Click() {
     InProgramFolder home(app_.shared());
     control("lstlog").clear();
-    std::vector<std::string> names;
-    Control& rec = control("lstrecord");
-    for (int i = 0; i < rec.listcount(); ++i) {
-        if (!rec.selected(i) || rec.list(i).empty()) continue;
-        std::string name = ucase(rec.list(i));
-        // A name the data files cannot hold, or the deleted-record mark, is passed over.
-        if (!namerefusal(name, "name").empty())
-            log("Skipped       " + name);
-        else
-            names.push_back(name);
-    }
-    if (Right(importdest, 4) != "tors" && Right(importdest, 4) != "yers") {
+    const bool bettors = Right(importdest, 4) == "tors";
+    if (!bettors && Right(importdest, 4) != "yers") {
         app_.msgbox("Must select destination file first");
         return;
     }
-    // The names go to the file and its backup in one transaction; when it fails, the table is
-    // read back from the file, which holds none of them.
-    Transaction tx(app_.files());
-    const bool bettors = Right(importdest, 4) == "tors";
-    if (bettors)
-        addbettors(names);
-    else
-        addplayers(names);
-    if (app_.commit(tx)) return;
-    if (bettors)
-        readbettors(app_);
-    else
+    std::vector<std::string> names;
+    Control& rec = control("lstrecord");
+    for (int i = 0; i < rec.listcount(); ++i)
+        if (rec.selected(i)) names.push_back(ucase(rec.list(i)));
+    // The names go into the table, which is then written once: the file and its backup in one
+    // transaction. When that fails, the table is read back from the file, which holds none.
+    if (bettors) {
+        if (addbettors(names) && !writebettors(app_)) readbettors(app_);
+    } else if (addplayers(names) && !writeentries(app_)) {
         readentries(app_);
-}
-
-void frmimport::addbettors(const std::vector<std::string>& names) {
-    Shared& sh = app_.shared();
-    if (!readbettors(app_)) return;
-    NumbersInUse used;
-    if (!numbersinuse(app_, used)) return;
-    for (const std::string& name : names) {
-        auto taken = [&](auto pred) {
-            for (size_t r = 1; r <= sh.bettors.size(); ++r)
-                if (pred(sh.bettors(r))) return true;
-            return false;
-        };
-        if (taken([&](const Bettor& b) { return b.name == name; })) {
-            log("Duplicate Name " + name);
-            continue;
-        }
-        if (sh.nbettors >= sh.maxbettors) {
-            app_.msgbox(
-                "Maximum number of bettors exceeded. Increase number of bettors on Setup screen",
-                vbOKOnly, "Max Bettor Error");
-            return;
-        }
-        while (sh.nextticket == 999 || sh.nextticket == 9999 || used.bettors.count(sh.nextticket) ||
-               taken([&](const Bettor& b) { return b.number == sh.nextticket && !b.name.empty(); }))
-            ++sh.nextticket;
-        sh.bettors(++sh.nbettors) = Bettor{sh.nextticket++, name};
-        log("Added         " + name);
-        if (!writebettors(app_)) return;
     }
 }
 
-void frmimport::addplayers(const std::vector<std::string>& names) {
+bool frmimport::refused(const std::string& name, const std::string& stored) {
+    std::string why = namerefusal(stored, "name");
+    if (why.empty()) return false;
+    log("Refused       " + name + " - " + why);
+    return true;
+}
+
+bool frmimport::addbettors(const std::vector<std::string>& names) {
     Shared& sh = app_.shared();
-    if (!readentries(app_)) return;
+    if (!readbettors(app_)) return false;
     NumbersInUse used;
-    if (!numbersinuse(app_, used)) return;
+    if (!numbersinuse(app_, used)) return false;
+    std::set<std::string> taken;
+    for (long r = 1; r <= sh.nbettors; ++r) {
+        taken.insert(sh.bettors(r).name);
+        used.bettors.insert(sh.bettors(r).number);
+    }
+    bool added = false;
+    for (const std::string& name : names) {
+        if (refused(name, name)) continue;
+        if (!taken.insert(name).second) {
+            log("Duplicate Name " + name);
+            continue;
+        }
+        // The last row stays free, as the reader leaves it: a bettor put there would not be read.
+        if (sh.nbettors >= sh.maxbettors - 1) {
+            app_.msgbox(
+                "Maximum number of bettors exceeded. Increase number of bettors on Setup screen",
+                vbOKOnly, "Max Bettor Error");
+            break;
+        }
+        const long number = freenumber(used.bettors, sh.nextticket, 2);
+        used.bettors.insert(number);
+        sh.nextticket = number + 1;
+        sh.bettors(++sh.nbettors) = Bettor{number, name};
+        log("Added         " + name);
+        added = true;
+    }
+    return added;
+}
+
+bool frmimport::addplayers(const std::vector<std::string>& names) {
+    Shared& sh = app_.shared();
+    if (!readentries(app_)) return false;
+    NumbersInUse used;
+    if (!numbersinuse(app_, used)) return false;
+    for (long r = 1; r < sh.nextentryrow; ++r) used.entries.insert(sh.entries(r).number);
+    bool added = false;
     for (const std::string& whole : names) {
+        // A name is stored cut to 30 characters; what is cut away is not judged.
+        const std::string name = Left(whole, 30);
+        if (refused(whole, name)) continue;
         int flight = 0;
         for (int n = 1; n <= nflights && !flight; ++n)
             if (control("optflight", n).value()) flight = n;
         if (!flight) {
             app_.msgbox("Select a flight", vbOKOnly, "New Entries");
-            return;
+            break;
         }
         sh.curflight = control("optflight", flight).caption();
         sh.curflightnbr = flight;
-        auto inuse = [&](long number) {
-            for (long r = 1; r < sh.nextentryrow; ++r)
-                if (sh.entries(r).number == number) return true;
-            return false;
-        };
-        while (sh.nextentrynbr == 999 || used.entries.count(sh.nextentrynbr) ||
-               inuse(sh.nextentrynbr))
-            ++sh.nextentrynbr;
-        if (sh.nextentryrow > sh.maxplayers || sh.nextentrynbr > sh.maxplayers) {
+        const long number = freenumber(used.entries, sh.nextentrynbr, 1);
+        if (sh.nextentryrow > sh.maxplayers || number > sh.maxplayers) {
             app_.msgbox("Maximum number of players exceeded. Increase number on Setup screen.");
-            return;
+            break;
         }
-        std::string name = Left(whole, 30);
+        used.entries.insert(number);
+        sh.nextentrynbr = number + 1;
         log("Added         " + sh.curflight + name);
-        sh.entries(sh.nextentryrow++) = Entry{sh.nextentrynbr++, sh.curflightnbr, "", name};
-        if (!writeentries(app_)) return;
+        sh.entries(sh.nextentryrow++) = Entry{number, sh.curflightnbr, "", name};
+        added = true;
     }
+    return added;
 }
 
 }  // namespace vt

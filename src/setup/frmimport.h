@@ -29,16 +29,20 @@ class frmimport : public Form {
     std::string importdest;
 
   private:
-    void addbettors(const std::vector<std::string>& names);
-    void addplayers(const std::vector<std::string>& names);
+    // Add the names the table can take to it, logging each name; true when one was added.
+    bool addbettors(const std::vector<std::string>& names);
+    bool addplayers(const std::vector<std::string>& names);
+    // Logs a name that cannot be stored as `stored` (the part of it a file would keep), and why.
+    bool refused(const std::string& name, const std::string& stored);
     void log(const std::string& line) { control("lstlog").additem(line); }
 
     Host& app_;
     std::string shown_;  // the drive the list showed before a change
 };
 
-// The fields of a name list: split at commas, tabs and line ends; a field in double quotes is
-// taken without them and may hold commas and tabs. Blank lines hold no field.
+// The fields of a name list (decoded to Latin-1 first): split at commas, tabs and line ends; a
+// field in double quotes is taken without them and may hold commas, tabs and "" for one quote.
+// Blank lines hold no field.
 std::vector<std::string> namefields(const std::string& bytes);
 
 }  // namespace vt

@@ -1,13 +1,14 @@
 // Texts a cashier types that a data file stores: a line break, a tab or another control
-// character is refused on every screen that stores a text, and after a restart every file still
-// reads whole.
+// character, or a letter Latin-1 lacks, is refused on every screen that stores a text (a blank
+// name too), and after a restart every file still reads whole.
 #include "testapp.h"
 
 using namespace vt;
 
 namespace {
 
-// Short enough for a flight name.
+// Short enough for a flight name: control characters, and letters Latin-1 lacks (their mark, as
+// the window types them).
 const char* const kBroken[] = {"L1\r\nL2",
                                "L1\nL2",
                                "L1\rL2",
@@ -15,7 +16,14 @@ const char* const kBroken[] = {"L1\r\nL2",
                                "A\x01"
                                "B",
                                "A\x7f"
-                               "B"};
+                               "B",
+                               "\x1aUKASZ",
+                               "WASA\x1a"};
+// What a refusal of one of them says after "A <what>".
+std::string why(const std::string& bad) {
+    return bad.find('\x1a') == std::string::npos ? " cannot contain a line break"
+                                                 : " cannot hold a letter the files cannot store";
+}
 
 class TypedText : public vt::test::AppTest {
   protected:
@@ -42,18 +50,19 @@ TEST_F(TypedText, NamesWithControlCharactersAreRefusedOnEveryScreenThatStoresThe
     gotomenu();
     const std::string bettorsfile = folder.read("Bettors"), playersfile = folder.read("Players");
 
+    auto refuseall = [&](Control& box, const std::string& what) {
+        for (const char* bad : kBroken) enter(box, bad, "A " + what + why(bad));
+        enter(box, "  ", "A " + what + " cannot be empty or blank");
+    };
     Form& bettor = app->form("frmbettor");
     bettor.show();
-    for (const char* bad : kBroken)
-        enter(bettor.control("txtbettorname"), bad, "A bettor name cannot contain a line break");
+    refuseall(bettor.control("txtbettorname"), "bettor name");
     bettor.unload();
 
     Form& entries = app->form("frmentries");
     entries.show();
     entries.control("cmbflt").setlistindex(0);
-    for (const char* bad : kBroken)
-        enter(entries.control("txtentryname"), bad,
-              "A player/team name cannot contain a line break");
+    refuseall(entries.control("txtentryname"), "player/team name");
     // A control character past the 30 characters kept is not stored, so it is no reason to refuse.
     dialogs.ok("HOGAN-BEN" + std::string(21, 'X') + " added");
     entries.control("txtentryname").settext("hogan-ben" + std::string(21, 'x') + "\r\nMORE");
@@ -70,13 +79,11 @@ TEST_F(TypedText, NamesWithControlCharactersAreRefusedOnEveryScreenThatStoresThe
 
     Form& bet = app->form("frmbet");
     bet.show();
-    for (const char* bad : kBroken)
-        enter(bet.control("cbobettor"), bad, "A bettor name cannot contain a line break");
+    refuseall(bet.control("cbobettor"), "bettor name");
     bet.unload();
     Form& sheet = app->form("frmsheetg");
     sheet.show();
-    for (const char* bad : kBroken)
-        enter(sheet.control("txtticket"), bad, "A bettor name cannot contain a line break");
+    refuseall(sheet.control("txtticket"), "bettor name");
     sheet.unload();
     EXPECT_EQ(folder.read("Bettors"), bettorsfile);
     EXPECT_NE(folder.read("Players"), playersfile);
@@ -101,9 +108,9 @@ TEST_F(TypedText, BannersAndFlightNamesWithControlCharactersAreRefused) {
     Form& init = app->form("frminit");
     const std::string setup = folder.read("Init");
     for (const char* bad : kBroken) {
-        enter(init.control("txtbanner2"), bad, "A banner cannot contain a line break");
+        enter(init.control("txtbanner2"), bad, "A banner" + why(bad));
         EXPECT_EQ(init.control("txtbanner2").text(), sh().banner2);
-        enter(init.control("txtflight", 2), bad, "A flight name cannot contain a line break");
+        enter(init.control("txtflight", 2), bad, "A flight name" + why(bad));
         EXPECT_EQ(init.control("txtflight", 2).text(), sh().flightnames[3]);
     }
     EXPECT_EQ(folder.read("Init"), setup);

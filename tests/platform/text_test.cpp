@@ -148,3 +148,20 @@ TEST(Text, OneCaseInsensitiveRule) {
     EXPECT_FALSE(iszzz("zzz "));
     EXPECT_FALSE(iszzz("zz"));
 }
+
+// Text from outside: UTF-8 only where every byte of it is; one fault anywhere and the whole text
+// is the Latin-1 bytes it holds.
+TEST(Text, OutsideTextIsUtf8OnlyWhereItAllIs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xEF\xBB\xBF", ""},
+        {"\xC3\xBF\xC4\x80", "\xFF\x1a"},              // the last Latin-1 letter, the first beyond
+        {"\xE2\x80\x99\xF0\x9F\x98\x80", "\x1a\x1a"},  // three and four bytes: one mark each
+        {"\xEF\xBB\xBFRen\xE9", "Ren\xE9"},            // the mark dropped, Latin-1 after it
+        {"\xC3\xA9\xE9", "\xC3\xA9\xE9"},              // one Latin-1 byte among UTF-8
+        {"\xC0\xAF", "\xC0\xAF"},                      // an overlong form
+        {"\xED\xA0\x80", "\xED\xA0\x80"},              // a surrogate
+        {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},      // past U+10FFFF
+        {"ab\xE2\x80", "ab\xE2\x80"},                  // cut short at the end
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(decodeoutside(in), out) << in;
+}

@@ -46,8 +46,18 @@ class RealInput {
     void dblclickitem(QAbstractItemView* v, const QModelIndex& i) {
         dblclick(v->viewport(), v->visualRect(i).center());
     }
+    // Each character as a keyboard set to its language sends it: a letter beyond ASCII comes
+    // with its own text.
     void type(const QString& s) {
-        for (QChar ch : s) QTest::keyClick(handle(), ch.toLatin1());
+        for (char32_t c : s.toUcs4()) {
+            if (c < 128) {
+                QTest::keyClick(handle(), static_cast<char>(c));
+                continue;
+            }
+            const QString text = QString::fromUcs4(&c, 1);
+            QTest::sendKeyEvent(QTest::Click, handle(), Qt::Key(text.toUpper().at(0).unicode()),
+                                text, Qt::NoModifier);
+        }
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(handle(), k, m);

@@ -1,5 +1,6 @@
-// Text pasted through the window into every box whose text a data file stores: line ends and
-// tabs become blanks and never reach a record, and after a restart every file reads whole.
+// Text pasted or typed through the window into every box whose text a data file stores: line ends
+// and tabs become blanks and never reach a record, a letter the files cannot store refuses the
+// name, and after a restart every file reads whole.
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 
 namespace vt::test {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 class TypedPaste : public ::testing::Test {
   protected:
@@ -36,22 +39,32 @@ class TypedPaste : public ::testing::Test {
             app->form(name).show();
         });
     }
-    // Clicks into the box, selects what it holds, pastes `text` over it and presses Enter,
-    // expecting the box `told`.
-    void paste(const char* form, const char* box, const std::string& text,
-               const std::string& told) {
+    // Clicks into the box, selects what it holds, pastes `text` over it (or types it) and presses
+    // Enter, expecting the box `told`. Returns what the box then shows.
+    QString paste(const char* form, const char* box, const QString& text, const std::string& told,
+                  bool typed = false) {
         QWidget* win = QtView::of(*app).window(form);
-        ASSERT_NE(win, nullptr) << form;
-        auto* w = win->findChild<QWidget*>(box);
-        ASSERT_NE(w, nullptr) << box;
+        EXPECT_NE(win, nullptr) << form;
+        auto* w = win ? win->findChild<QWidget*>(box) : nullptr;
+        EXPECT_NE(w, nullptr) << box;
+        if (!w) return {};
         if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
         RealInput input(win);
         input.click(w);
         input.key(Qt::Key_A, Qt::ControlModifier);
-        QApplication::clipboard()->setText(QString::fromLatin1(text.c_str()));
-        input.key(Qt::Key_V, Qt::ControlModifier);
+        if (typed) {
+            input.key(Qt::Key_Delete);
+            input.type(text);
+        } else {
+            QApplication::clipboard()->setText(text);
+            input.key(Qt::Key_V, Qt::ControlModifier);
+        }
         dialogs.ok(told);
         input.key(Qt::Key_Return);
+        return qobject_cast<QLineEdit*>(w)->text();
+    }
+    QString type(const char* form, const char* box, const QString& text, const std::string& told) {
+        return paste(form, box, text, told, true);
     }
     TempFolder folder;
     ScriptedDialogs dialogs;
@@ -89,6 +102,34 @@ TEST_F(TypedPaste, LineEndsAndTabsNeverSplitARecord) {
     EXPECT_EQ(app->form("frmbettor").control("cbobettornames").listcount(), 5);
     show("frmentries");
     EXPECT_EQ(app->form("frmentries").control("lstentries").list(0), "GO LD     HOGAN BEN");
+}
+
+// A name holding a letter the files cannot store, typed on a keyboard set to another language or
+// pasted, is refused whole where it is added; the box shows the letter's mark, and nothing is
+// stored. Latin-1 letters are stored as typed.
+TEST_F(TypedPaste, LettersTheFilesLackRefuseTheNameWhole) {
+    app->dispatch([&] { app->form("frminit").control("cmdok").click(); });
+    const std::string lacked = "cannot hold a letter the files cannot store";
+    const QString mark(QChar::ReplacementCharacter);
+    show("frmbettor");
+    EXPECT_EQ(
+        type("frmbettor", "txtbettorname", u"\u0141ukasz Wasa\u0142"_s, "A bettor name " + lacked),
+        mark + "UKASZ WASA" + mark);
+    EXPECT_EQ(type("frmbettor", "txtbettorname", u"\u0391\u0392\u0393 \u0394"_s, lacked),
+              mark + mark + mark + " " + mark);
+    EXPECT_EQ(paste("frmbettor", "txtbettorname", u"Wasa\u0142 \U0001F600"_s, lacked),
+              "WASA" + mark + " " + mark);
+    type("frmbettor", "txtbettorname", u"M\u00fcller, Ren\u00e9"_s, "M\xfcLLER, REN\xe9 added");
+    show("frmentries");
+    app->dispatch([&] { app->form("frmentries").control("cmbflt").setlistindex(0); });
+    type("frmentries", "txtentryname", u"\u017Bak"_s, "A player/team name " + lacked);
+    show("frmbet");
+    type("frmbet", "cbobettor", u"\u0416uk"_s, "A bettor name " + lacked);
+    show("frmsheetg");
+    type("frmsheetg", "txtticket", u"O\u2019Brien"_s, "A bettor name " + lacked);
+
+    EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n2,\"M\xfcLLER, REN\xe9\"\r\n");
+    EXPECT_EQ(folder.read("Players"), "");
 }
 
 }  // namespace

@@ -11,8 +11,13 @@ TEST(StoredText, TheOneCheckSaysWhatIsWrong) {
     EXPECT_EQ(namerefusal("A\x0c"
                           "B",
                           "name"),
-              "A name cannot contain a line break, a tab or another control character");
+              "A name cannot contain a line break, a tab or another control character (0x0C)");
     EXPECT_EQ(namerefusal("A\"B", "name"), "A name cannot contain a double quote (\")");
+    // A quote is named before a letter's mark, and the mark before other control characters.
+    EXPECT_EQ(namerefusal("\t\x1a\"", "name"), "A name cannot contain a double quote (\")");
+    EXPECT_NE(namerefusal("\t\x1a", "name").find("hold a letter"), std::string::npos);
+    for (const char* blank : {"", " ", " \t "})
+        EXPECT_EQ(namerefusal(blank, "bettor name"), "A bettor name cannot be empty or blank");
     EXPECT_EQ(namerefusal("zZz", "bettor name"), "ZZZ cannot be used as a bettor name");
     EXPECT_EQ(namerefusal("O'BRIEN-\xc9MILE", "name"), "");  // Latin-1 letters are text
     EXPECT_NE(storedtextrefusal("A\x85"

@@ -1,10 +1,15 @@
 // Names from another program's list added as bettors or as players of a flight.
+#include <chrono>
 #include <cstdlib>
 
+#include "faultseam.h"
+#include "records/records.h"
 #include "setup/frmimport.h"
 #include "setuptest.h"
 
 using namespace vt;
+using vt::test::Fault;
+using vt::test::faults;
 
 namespace {
 
@@ -59,32 +64,110 @@ TEST_F(NameImport, ListsFieldsAndAddsBettorsOnceEach) {
 
     selectall();
     imp().control("cmdimport").click();
-    EXPECT_EQ(log(), (std::vector<std::string>{"Skipped       O\"NEIL", "Skipped       ZZZ",
-                                               "Added         SMITH", "Added         JOHN",
-                                               "Added         BROWN, ANN", "Added         GRAY"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "Added         SMITH", "Added         JOHN", "Added         BROWN, ANN",
+                         "Refused        - A name cannot be empty or blank", "Added         GRAY",
+                         "Refused       O\"NEIL - A name cannot contain a double quote (\")",
+                         "Refused       ZZZ - ZZZ cannot be used as a name"}));
     const std::string added =
         "1,\"AnyBettor\"\r\n2,\"SMITH\"\r\n3,\"JOHN\"\r\n4,\"BROWN, ANN\"\r\n5,\"GRAY\"\r\n";
     EXPECT_EQ(folder.read("Bettors"), added);
     imp().control("cmdimport").click();
-    EXPECT_EQ(log()[2], "Duplicate Name SMITH");
+    EXPECT_EQ(log()[0], "Duplicate Name SMITH");
     EXPECT_EQ(folder.read("Bettors"), added);
 }
 
-TEST_F(NameImport, NamesWithControlCharactersAreSkipped) {
-    drive.write("members.csv",
-                "Form\x0c"
-                "Feed,Bell\x07"
-                "Ring,Plain\r\n");
+// Each list as other programs save it, every field imported into Bettors that already hold
+// SMITH-JO, or into flight A's players: what the log says of each name, and the file after.
+struct SavedList {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> log;
+    std::string added;  // the records after those already there
+    bool players = false;
+};
+
+// What the log says after a refused name.
+const std::string kLacked =
+    " - A name cannot hold a letter the files cannot store (shown as \x1a): use the letters A to "
+    "Z, or accented ones such as \xc9";
+std::string controlchar(const std::string& code) {
+    return " - A name cannot contain a line break, a tab or another control character (" + code +
+           ")";
+}
+const std::string kQuote = " - A name cannot contain a double quote (\")";
+
+const SavedList kSavedLists[] = {
+    {"Utf8WithByteOrderMark",
+     "\xEF\xBB\xBFSmith-Jo,Jos\xC3\xA9\r\n",
+     {"Duplicate Name SMITH-JO", "Added         JOS\xE9"},
+     "3,\"JOS\xE9\"\r\n"},
+    {"Utf8LettersLatin1LacksAndAC1Control",
+     "\xC5\x81ukasz Wasa\xC5\x82\tM\xC3\xBCller\nO\xC2\x92Neil,\xF0\x9F\x98\x80\n",
+     {"Refused       \x1aUKASZ WASA\x1a" + kLacked, "Added         M\xFCLLER",
+      "Refused       O\x92NEIL" + controlchar("0x92"), "Refused       \x1a" + kLacked},
+     "3,\"M\xFCLLER\"\r\n"},
+    {"Latin1WithCp1252Punctuation",
+     "Jos\xE9,O\x92Neil,\x8Aimon\r\n",
+     {"Added         JOS\xE9", "Refused       O\x92NEIL" + controlchar("0x92"),
+      "Refused       \x8AIMON" + controlchar("0x8A")},
+     "3,\"JOS\xE9\"\r\n"},
+    {"DoubledQuotesTextAfterAQuoteAQuotedLineBreak",
+     "\"Smith \"\"Jr\"\", Jo\",\"Lee\" Ann\t\"\"\"\"\r\n\"Two\r\nLines\",\"Last\"",
+     {"Refused       SMITH \"JR\", JO" + kQuote, "Added         LEE ANN",
+      "Refused       \"" + kQuote, "Refused       TWO\r\nLINES" + controlchar("0x0D"),
+      "Added         LAST"},
+     "3,\"LEE ANN\"\r\n4,\"LAST\"\r\n"},
+    {"Utf8WithTheMarkIntoPlayers",
+     "\xEF\xBB\xBF"
+     "Adams,\xD0\x96uk\r\n",
+     {"Added         A -       ADAMS", "Refused       \x1aUK" + kLacked},
+     "1,1,\"\",\"ADAMS\"\r\n",
+     true},
+};
+
+class SavedLists : public NameImport, public ::testing::WithParamInterface<SavedList> {};
+
+TEST_P(SavedLists, AddWholeNamesAndRefuseTheRestByName) {
+    const SavedList& c = GetParam();
+    const std::string bettors = "1,\"AnyBettor\"\r\n2,\"SMITH-JO\"\r\n";
+    folder.write("Bettors", bettors);
+    drive.write("members.csv", c.bytes);
+    listfile();
+    selectall();
+    imp().control("lstoutfile").setlistindex(c.players ? 1 : 0);
+    imp().control("optflight", 1).click();
+    imp().control("cmdimport").click();
+    EXPECT_EQ(log(), c.log);
+    EXPECT_EQ(folder.read("Bettors"), c.players ? bettors : bettors + c.added);
+    EXPECT_EQ(folder.read("Players"), c.players ? c.added : "");
+    EXPECT_EQ(folder.read("Playersbackup"), folder.read("Players"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NameImport, SavedLists, ::testing::ValuesIn(kSavedLists),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+TEST_F(NameImport, AFullListStopsAtCapacityKeepingWhatCameBeforeInOneQuickWrite) {
+    std::string list;
+    for (int i = 0; i < 1200; ++i) list += "Member " + std::to_string(10000 + i) + "\r\n";
+    drive.write("members.csv", list);
     listfile();
     selectall();
     imp().control("lstoutfile").setlistindex(0);
+    faults(app->files()).setfault(Fault{});
+    dialogs.ok("Maximum number of bettors exceeded");
+    const auto began = std::chrono::steady_clock::now();
     imp().control("cmdimport").click();
-    EXPECT_EQ(log(), (std::vector<std::string>{"Skipped       FORM\x0c"
-                                               "FEED",
-                                               "Skipped       BELL\x07"
-                                               "RING",
-                                               "Added         PLAIN"}));
-    EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n2,\"PLAIN\"\r\n");
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_EQ(faults(app->files()).commits(), 1);
+    // The reader leaves the last row free: every bettor written reads back, with no box.
+    const long full = sh().maxbettors - 1;
+    ASSERT_EQ(static_cast<long>(log().size()), full - 1);
+    EXPECT_EQ(log().back(), "Added         MEMBER " + std::to_string(10000 + full - 2));
+    ASSERT_TRUE(readbettors(*app));
+    EXPECT_EQ(sh().nbettors, full);
+    EXPECT_EQ(folder.read("Bettorsbackup"), folder.read("Bettors"));
 }
 
 TEST_F(NameImport, PlayersNeedADestinationAndAFlightAndAreCutTo30) {

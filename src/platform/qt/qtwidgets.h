@@ -27,11 +27,10 @@ class QTimer;
 
 namespace vt::qtv {
 
-// Model text is Latin-1 bytes.
-inline QString qs(const std::string& s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-}
-inline std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
+// Model text is Latin-1 bytes. A character Latin-1 lacks becomes the model's mark for one
+// (klackedletter), which is shown as the replacement character, one for one, so carets agree.
+QString qs(const std::string& s);
+std::string ss(const QString& s);
 
 // Runs a model action for a user action. An unexpected failure is shown in a box instead of
 // ending the program (a Qt slot must not throw).

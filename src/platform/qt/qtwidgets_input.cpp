@@ -13,8 +13,23 @@
 #include <utility>
 
 #include "platform/qt/qtwidgets.h"
+#include "platform/text.h"
 
 namespace vt::qtv {
+
+QString qs(const std::string& s) {
+    QString q = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    if (s.find(klackedletter) != std::string::npos)
+        q.replace(QLatin1Char(klackedletter), QChar(QChar::ReplacementCharacter));
+    return q;
+}
+
+std::string ss(const QString& s) {
+    std::string out;
+    out.reserve(static_cast<size_t>(s.size()));
+    for (char32_t c : s.toUcs4()) out += c <= 0xFF ? static_cast<char>(c) : klackedletter;
+    return out;
+}
 
 namespace {
 
@@ -188,9 +203,10 @@ class InputFilter : public QObject {
         } else {
             QString t = k->text();
             if (t.isEmpty() || t[0].unicode() < 32) return false;  // caret moves, function keys
-            for (QChar ch : t)
-                if (ch.unicode() >= 32 && ch.unicode() < 256)
-                    keys += static_cast<char>(ch.unicode());
+            // A letter Latin-1 lacks is typed as its mark: the name is refused whole when it is
+            // added, never stored with the letter dropped.
+            for (char ch : ss(t))
+                if (static_cast<unsigned char>(ch) >= 32 || ch == klackedletter) keys += ch;
             if (keys.empty()) return true;
         }
         if (typed) caretfromwidget(w_, *c_);
