@@ -107,7 +107,9 @@ int scrolledbox(const QString& title, const QString& text,
     auto* layout = new QVBoxLayout(&box);
     auto* pane = new QPlainTextEdit(text, &box);
     pane->setReadOnly(true);
-    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);  // a line wider than the box wraps
+    // A line wider than the box wraps: the text scrolls one way only.
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(pane);
     auto* row = new QDialogButtonBox(&box);
