@@ -5,6 +5,7 @@
 // and everything is committed at one point.
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -248,6 +249,35 @@ struct DriveSet {
     std::vector<FlightSet> flights = std::vector<FlightSet>(flightslot(nrounds, nflights) + 1);
 };
 
+// The drive's players and bettors as tables, read as the program's own files are. A player/team
+// the readers do not take, or two bettors of one number (the set's bets of that number could be
+// either's), refuse the set, naming the drive's line. False after the box.
+bool readdrivetables(Host& app, const std::string& drive, DriveSet& set) {
+    Shared& sh = app.shared();
+    sh.datapath = drive;
+    Outcome players = readentries(app);
+    if (!players && !players.shown)
+        return refuse(app, filelocation(drive + "Players", players.line) +
+                               " holds a player/team numbered outside 1 to " +
+                               std::to_string(sh.maxplayers) + " or in no flight from 1 to " +
+                               std::to_string(nflights) + ". " + kMendThere);
+    if (!players || !readbettors(app)) return false;
+    set.entries = sh.entries;
+    for (long k = 1; k <= sh.nbettors; ++k) set.bettors.push_back(sh.bettors(size_t(k)));
+    sh.datapath = sh.savepath;
+    std::map<long, std::string> named;
+    for (const Bettor& b : set.bettors) {
+        auto [first, fresh] = named.emplace(b.number, b.name);
+        if (!fresh)
+            return refuse(app,
+                          filelocation(drive + "Bettors", lineof(app.files(), drive + "Bettors",
+                                                                 FileKind::Bettors, b.number, 2)) +
+                              " gives " + b.name + " the number of " + first->second + ", bettor " +
+                              std::to_string(b.number) + ". " + kMendThere);
+    }
+    return true;
+}
+
 // Reads every file of the drive's set and checks each against its identity file, an emptied or
 // missing Bets file included. False after the box naming the file.
 bool readdriveset(Host& app, const std::string& drive, DriveSet& set) {
@@ -299,30 +329,7 @@ bool readdriveset(Host& app, const std::string& drive, DriveSet& set) {
                 flight.ids.deletedholds.clear();
             }
         }
-    // The drive's players and bettors as tables (read as the program's own files are).
-    Shared& sh = app.shared();
-    sh.datapath = drive;
-    Outcome players = readentries(app);
-    if (!players && !players.shown)
-        return refuse(app, filelocation(drive + "Players", players.line) +
-                               " holds a player/team numbered outside 1 to " +
-                               std::to_string(sh.maxplayers) + " or in no flight from 1 to " +
-                               std::to_string(nflights) + ". " + kMendThere);
-    if (!players || !readbettors(app)) return false;
-    set.entries = sh.entries;
-    for (long k = 1; k <= sh.nbettors; ++k) set.bettors.push_back(sh.bettors(size_t(k)));
-    sh.datapath = sh.savepath;
-    // Two bettors of one number: the set's bets of that number could be either's.
-    for (size_t k = 0; k < set.bettors.size(); ++k)
-        for (size_t j = 0; j < k; ++j)
-            if (set.bettors[j].number == set.bettors[k].number)
-                return refuse(app, filelocation(drive + "Bettors",
-                                                lineof(files, drive + "Bettors", FileKind::Bettors,
-                                                       set.bettors[k].number, 2)) +
-                                       " gives " + set.bettors[k].name + " the number of " +
-                                       set.bettors[j].name + ", bettor " +
-                                       std::to_string(set.bettors[k].number) + ". " + kMendThere);
-    return true;
+    return readdrivetables(app, drive, set);
 }
 
 // This computer's Bets files, read whole with their identities (the backup's deletions too).
