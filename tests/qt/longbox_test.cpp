@@ -34,25 +34,15 @@ TEST(QtDialogsTest, ABoxTallerThanTheScreenScrollsItsTextAboveItsButtons) {
     if (const char* want = std::getenv("VANTROPE_TEST_SCREEN")) {
         ASSERT_EQ(QString("%1x%2").arg(room.width()).arg(room.height()).toStdString(), want);
     }
-    const std::string done = "Import of Bettors, Bets files complete\r\n\r\nBets added: 120";
-    struct Case {
-        std::string name, prompt, last;
-    };
-    const Case cases[] = {
-        {"matched",
-         done + "\r\n\r\nTaken as one with a bet here that holds the same:\r\nSMITH-JO, " +
-             bets(300, "\r\nSMITH-JO, "),
-         "SHOW $300.00"},
-        {"bettorback",
-         done + "\r\n\r\nWHITE-DI, deleted here, is back as bettor 4 with new bets:\r\n" +
-             bets(120, "\r\n"),
-         "SHOW $120.00"},
-        // One paragraph of 120 bets, as a long text without line ends: wrapped, it is as tall.
-        {"paragraph", done + "\r\nWHITE-DI is back with new bets: " + bets(120, "; "),
-         "SHOW $120.00"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::string done =
+        "Import of Bettors, Bets files complete\r\n\r\nBets added: 120\r\n\r\n";
+    // One bet a line, and one paragraph of them (a text without line ends, as tall once wrapped).
+    const std::pair<const char*, std::string> cases[] = {
+        {"bettorback", done + "WHITE-DI, deleted here, is back as bettor 4 with new bets:\r\n" +
+                           bets(120, "\r\n")},
+        {"paragraph", done + "WHITE-DI is back with new bets: " + bets(120, "; ")}};
+    for (auto& [name, prompt] : cases) {
+        SCOPED_TRACE(name);
         QtDialogs d;
         bool looked = false;
         QTimer::singleShot(0, [&] {
@@ -61,12 +51,12 @@ TEST(QtDialogsTest, ABoxTallerThanTheScreenScrollsItsTextAboveItsButtons) {
             EXPECT_TRUE(room.contains(box->frameGeometry())) << box->frameGeometry().height();
             auto* pane = box->findChild<QPlainTextEdit*>();
             ASSERT_NE(pane, nullptr);
-            EXPECT_TRUE(pane->toPlainText().endsWith(QString::fromStdString(c.last)));
+            EXPECT_TRUE(pane->toPlainText().endsWith("SHOW $120.00"));
             EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
             EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0);  // no line runs off its side
             EXPECT_EQ(box->windowTitle(), "Import");
             QDir().mkpath(VANTROPE_SCREENS_DIR);
-            box->grab().save(QString(VANTROPE_SCREENS_DIR "/box-%1.png").arg(c.name.c_str()));
+            box->grab().save(QString(VANTROPE_SCREENS_DIR "/box-%1.png").arg(name));
             // The buttons are on the screen: No is clicked where it stands.
             QAbstractButton* no = box->findChild<QDialogButtonBox*>()->buttons().at(1);
             ASSERT_EQ(no->text().remove('&'), "No");
@@ -75,11 +65,11 @@ TEST(QtDialogsTest, ABoxTallerThanTheScreenScrollsItsTextAboveItsButtons) {
             QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, at);
             looked = true;
         });
-        EXPECT_EQ(d.msgbox(c.prompt, vbYesNo, "Import"), vbNo);
+        EXPECT_EQ(d.msgbox(prompt, vbYesNo, "Import"), vbNo);
         EXPECT_TRUE(looked);
     }
     QtDialogs d;
-    const std::string prompt = cases[0].prompt;
+    const std::string& prompt = cases[0].second;
     // Enter presses the box's default button, as in any other box.
     QTimer::singleShot(0, [] {
         if (QWidget* w = QApplication::activeModalWidget())

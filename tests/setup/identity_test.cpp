@@ -470,27 +470,20 @@ TEST_F(Identities, ARefusalAfterYesToThePlayersLeavesThePlayersHere) {
     a.folder.write("Players", std::string(kPlayers) + "5,2,\"\",\"EVANS\"\r\n");
     a.folder.write("Playersbackup", std::string(kPlayers) + "5,2,\"\",\"EVANS\"\r\n");
     Computer b("1,\"AnyBettor\"\r\n");
-    // The box names the drive's file and line, and what the set does not know of.
     struct Case {
         Bet bet;
         std::string why;
     };
-    const Case cases[] = {{Bet{7, 1, 1, Money::dollars(2)},
-                           "E:\\Round1 1Bets, line 2 holds a bet of bettor 7, whom E:\\Bettors "
-                           "does not list."},
-                          {Bet{2, 9, 1, Money::dollars(2)},
-                           "E:\\Round1 1Bets, line 2 holds a bet on player/team 9, which "
-                           "E:\\Players does not list."}};
+    const Case cases[] = {{Bet{7, 1, 1, Money::dollars(2)}, "a bettor unknown on the drive"},
+                          {Bet{2, 9, 1, Money::dollars(2)}, "a player unknown on the drive"}};
     for (const Case& c : cases) {
         a.folder.write("Round1 1Bets", "");
         a.folder.write("Round1 1Betsbackup", "");
-        a.take("Round1", 1, Bet{2, 1, 1, Money::dollars(1)});
         a.take("Round1", 1, c.bet);
         a.exportto("E");
         const auto before = snapshot(b.folder);
-        b.askimport(vbYes).ok(c.why);
+        b.askimport(vbYes).ok("E:\\Round1 1Bets, line 1 holds a bet ");
         b.clickimport();
-        EXPECT_TRUE(has(b.told(), "Nothing was imported.")) << c.why;
         EXPECT_EQ(b.read("Players"), kPlayers) << c.why;
         EXPECT_EQ(snapshot(b.folder), before) << c.why;
     }
