@@ -85,27 +85,32 @@ bool byidentity(BettorPlan& plan, BettorMerger& m, long number,
     return false;
 }
 
-// Phase 2: by number and name, or by name where the cashier says the two are one person; a name
-// two people share is made new ("1" added) until it is free. Otherwise the bettor is added.
+// Who a drive bettor named `name` is here, by the local number he would have (`number`): the
+// bettor here of that number and name is he; another bettor here of the name is asked about, and
+// a name two people share is made new ("1" added) until it is free. The local number of the
+// bettor he is, or 0 with `name` the name he is to have here.
+long samebettor(BettorPlan& plan, BettorMerger& m, BettorQuestions& ask, long number,
+                std::string& name) {
+    for (;;) {
+        size_t bynumber = m.find([&](const Bettor& r) { return r.number == number; });
+        if (bynumber != std::string::npos && plan.merged[bynumber].name == name) return number;
+        size_t byname = m.find([&](const Bettor& r) { return r.name == name; });
+        if (byname == std::string::npos) return 0;
+        if (!ask.twobettors(name)) return plan.merged[byname].number;
+        name += "1";
+        ask.renamed(name);
+    }
+}
+
+// Phase 2: by number and name, or by name where the cashier says the two are one person.
+// Otherwise the bettor is added.
 bool bynameoradd(BettorPlan& plan, BettorMerger& m, BettorQuestions& ask, const Bettor& b,
                  const std::vector<Identity>& theirs) {
     std::string name = b.name;
-    for (;;) {
-        size_t bynumber = m.find([&](const Bettor& r) { return r.number == b.number; });
-        if (bynumber != std::string::npos && plan.merged[bynumber].name == name) {
-            m.link(b.number, b.number, theirs);
-            ++plan.known;
-            return true;
-        }
-        size_t byname = m.find([&](const Bettor& r) { return r.name == name; });
-        if (byname == std::string::npos) break;
-        if (!ask.twobettors(name)) {
-            m.link(b.number, plan.merged[byname].number, theirs);
-            ++plan.known;
-            return true;
-        }
-        name += "1";
-        ask.renamed(name);
+    if (long same = samebettor(plan, m, ask, b.number, name)) {
+        m.link(b.number, same, theirs);
+        ++plan.known;
+        return true;
     }
     long to = m.freeticket();
     if (!m.insert(Bettor{to, name})) return false;
@@ -129,21 +134,27 @@ BettorPlan mergebettors(const BettorTables& tables, BettorQuestions& ask) {
     return plan;
 }
 
-bool bringback(BettorPlan& plan, const BettorTables& tables, long drivenumber) {
+bool bringback(BettorPlan& plan, const BettorTables& tables, long drivenumber,
+               BettorQuestions& ask) {
     BettorMerger m(plan, tables);
     long local = plan.links.deleted.at(drivenumber);
     auto drive = std::find_if(tables.drive.begin(), tables.drive.end(),
                               [&](const Bettor& b) { return b.number == drivenumber; });
-    long to = local;
-    if (to == 999 || to == 9999 || m.numbered(to)) to = m.freeticket();
-    if (!m.insert(Bettor{to, drive == tables.drive.end() ? std::string() : drive->name}))
-        return false;
+    std::string name = drive == tables.drive.end() ? std::string() : drive->name;
+    // His name taken here meanwhile (he was added again by name) is asked about, as for any
+    // bettor of the drive: the same person takes the bets, another one makes his name new.
+    long to = samebettor(plan, m, ask, local, name);
+    if (!to) {
+        to = local == 999 || local == 9999 || m.numbered(local) ? m.freeticket() : local;
+        if (!m.insert(Bettor{to, name})) return false;
+    }
     std::vector<Identity> mine = plan.ids.deleted[local];
     if (to == local)
         plan.ids.deleted.erase(local);
     else
         plan.ids.deleted[local].clear();  // his old number stays in use
-    plan.ids.live[to] = mine;
+    std::vector<Identity>& live = plan.ids.live[to];
+    live.insert(live.end(), mine.begin(), mine.end());
     plan.links.deleted.erase(drivenumber);
     --plan.deleted;
     m.link(drivenumber, to, m.theirs(drivenumber));

@@ -67,9 +67,11 @@ struct BettorPlan {
 // stays deleted (links.deleted) unless the drive brings new bets of his: bringback().
 BettorPlan mergebettors(const BettorTables& tables, BettorQuestions& ask);
 // A bettor deleted here whose new bets the drive brings comes back with them: under his old
-// number while no bettor holds it, otherwise under a free one, in number order. False when the
-// table is full.
-bool bringback(BettorPlan& plan, const BettorTables& tables, long drivenumber);
+// number while no bettor holds it, otherwise under a free one, in number order. Where another
+// bettor here has his name, the cashier is asked as for any drive bettor: the same person takes
+// the bets, or he comes back under his name made new. False when the table is full.
+bool bringback(BettorPlan& plan, const BettorTables& tables, long drivenumber,
+               BettorQuestions& ask);
 
 // ---- Bets ----
 

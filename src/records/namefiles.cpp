@@ -82,13 +82,13 @@ Outcome readentries(Context& cx) {
                             row.number = static_cast<long>(number);
                             if (number < 1 || number > sh.maxplayers) {
                                 sh.dataerror = 1;
-                                return Outcome::baddata();
+                                return Outcome::baddata(line.number);
                             }
                             long long flight = intfield(line.fields[1]);
                             row.flight = static_cast<long>(flight);
                             if (!isflight(flight)) {
                                 sh.dataerror = 1;
-                                return Outcome::baddata();
+                                return Outcome::baddata(line.number);
                             }
                             row.field3 = line.fields[2].text;
                             row.name = name;

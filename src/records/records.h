@@ -18,16 +18,18 @@ class Context;
 struct Shared;
 
 // What a file procedure did: `ok` when it did its work; otherwise `shown` when it told the operator
-// why in a box. A failure without a box is a bad record (`dataerror`), the caller's to tell of.
+// why in a box. A failure without a box is a bad record (`dataerror`), the caller's to tell of
+// (at `line` of its file).
 // A read that ended early at a marker is ok: whether the table is whole stays in `entriescomplete`,
 // `bettorscomplete` and `betscomplete`.
 struct Outcome {
     bool ok = true;
     bool shown = false;
+    long line = 0;
     explicit operator bool() const { return ok; }
     static Outcome done() { return {true, false}; }
     static Outcome boxed() { return {false, true}; }
-    static Outcome baddata() { return {false, false}; }
+    static Outcome baddata(long line = 0) { return {false, false, line}; }
 };
 
 Outcome readentries(Context& cx);

@@ -5,6 +5,7 @@
 // and everything is committed at one point.
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -204,6 +205,21 @@ bool refuse(Host& app, const std::string& why) {
 
 const std::string kExportAgain =
     "Export the set again on the other computer and copy it to the drive whole.";
+// The advice of a set whose records disagree with each other: the fault came with the drive.
+const std::string kMendThere =
+    "Mend it on the computer that exported the set, then export the set again.";
+
+// The line of a drive's Players or Bettors file (read and checked before) that holds the `nth`
+// record of `number`; 0 when none does.
+long lineof(const Files& files, const std::string& path, FileKind kind, long number, int nth = 1) {
+    std::string bytes = files.readall(path);
+    LineCursor lines(bytes, kind);
+    FileLine line;
+    long long named;
+    while (lines.next(line))
+        if (namednumber(line, 0, named) && named == number && --nth == 0) return line.number;
+    return 0;
+}
 
 // A drive file whose identity file is missing or does not describe it: its bets could not be
 // told from bets already here. False after the box.
@@ -232,6 +248,35 @@ struct DriveSet {
     BettorIdentities bettorids;
     std::vector<FlightSet> flights = std::vector<FlightSet>(flightslot(nrounds, nflights) + 1);
 };
+
+// The drive's players and bettors as tables, read as the program's own files are. A player/team
+// the readers do not take, or two bettors of one number (the set's bets of that number could be
+// either's), refuse the set, naming the drive's line. False after the box.
+bool readdrivetables(Host& app, const std::string& drive, DriveSet& set) {
+    Shared& sh = app.shared();
+    sh.datapath = drive;
+    Outcome players = readentries(app);
+    if (!players && !players.shown)
+        return refuse(app, filelocation(drive + "Players", players.line) +
+                               " holds a player/team numbered outside 1 to " +
+                               std::to_string(sh.maxplayers) + " or in no flight from 1 to " +
+                               std::to_string(nflights) + ". " + kMendThere);
+    if (!players || !readbettors(app)) return false;
+    set.entries = sh.entries;
+    for (long k = 1; k <= sh.nbettors; ++k) set.bettors.push_back(sh.bettors(size_t(k)));
+    sh.datapath = sh.savepath;
+    std::map<long, std::string> named;
+    for (const Bettor& b : set.bettors) {
+        auto [first, fresh] = named.emplace(b.number, b.name);
+        if (!fresh)
+            return refuse(app,
+                          filelocation(drive + "Bettors", lineof(app.files(), drive + "Bettors",
+                                                                 FileKind::Bettors, b.number, 2)) +
+                              " gives " + b.name + " the number of " + first->second + ", bettor " +
+                              std::to_string(b.number) + ". " + kMendThere);
+    }
+    return true;
+}
 
 // Reads every file of the drive's set and checks each against its identity file, an emptied or
 // missing Bets file included. False after the box naming the file.
@@ -284,14 +329,7 @@ bool readdriveset(Host& app, const std::string& drive, DriveSet& set) {
                 flight.ids.deletedholds.clear();
             }
         }
-    // The drive's players and bettors as tables (read as the program's own files are).
-    Shared& sh = app.shared();
-    sh.datapath = drive;
-    if (!readentries(app) || !readbettors(app)) return false;
-    set.entries = sh.entries;
-    for (long k = 1; k <= sh.nbettors; ++k) set.bettors.push_back(sh.bettors(size_t(k)));
-    sh.datapath = sh.savepath;
-    return true;
+    return readdrivetables(app, drive, set);
 }
 
 // This computer's Bets files, read whole with their identities (the backup's deletions too).
@@ -424,8 +462,7 @@ class ImportReport {
         for (size_t k = 0; k < plan.added.size(); ++k)
             if (plan.returning[k]) {
                 long to = links.local.at(plan.added[k].bettor);
-                back_[to] += std::string(back_[to].empty() ? "" : "; ") + where(r, f) + ", " +
-                             what(plan.added[k]);
+                back_[to] += "\r\n" + where(r, f) + ", " + what(plan.added[k]);
             }
         for (const Bet& b : plan.matchedbets) matched_ += "\r\n" + named(r, f, b);
         for (const Bet& b : plan.besidedeletion) beside_ += "\r\n" + named(r, f, b);
@@ -451,8 +488,8 @@ class ImportReport {
         if (bettors_.deleted)
             told += "\r\nBettors deleted here, not imported: " + std::to_string(bettors_.deleted);
         for (auto& [number, bets] : back_)
-            told += "\r\n" + bettorname(number) + ", deleted here, is back as bettor " +
-                    std::to_string(number) + " with new bets: " + bets;
+            told += "\r\n\r\n" + bettorname(number) + ", deleted here, is back as bettor " +
+                    std::to_string(number) + " with new bets:" + bets;
         if (!matched_.empty())
             told +=
                 "\r\n\r\nTaken as one with a bet here that holds the same (check that they "
@@ -571,24 +608,37 @@ bool readimport(Host& app, const std::string& drive, Import& in) {
            readlocalbets(app, in.here);
 }
 
+// The Players file whose list the drive's bets are checked against: the drive's when it is
+// imported, otherwise this computer's.
+std::string knownplayers(Host& app, const std::string& drive, const Import& in) {
+    return (in.players ? drive : app.shared().savepath) + "Players";
+}
+
 // The players the drive's bets may name: the drive's list must be the one here, or its
-// beginning. False after a box.
-bool playersagree(Host& app, Import& in) {
+// beginning. False after a box naming the drive's line where the two part.
+bool playersagree(Host& app, const std::string& drive, Import& in) {
     in.known = in.set.entries;
     if (!in.players) {
         if (!readlocalentries(app)) return false;
         in.known = app.shared().entries;
     }
-    const Table<Entry>& drive = in.set.entries;
-    for (size_t i = 1; i <= drive.size() && !drive(i).name.empty(); ++i)
-        if (i > in.known.size() || in.known(i).name != drive(i).name) {
-            app.msgbox(" Player files do not match.  Bet files not imported");
-            return false;
-        }
+    const Table<Entry>& theirs = in.set.entries;
+    for (size_t i = 1; i <= theirs.size() && !theirs(i).name.empty(); ++i) {
+        std::string ours = i <= in.known.size() ? in.known(i).name : "";
+        if (ours == theirs(i).name) continue;
+        std::string path = drive + "Players";
+        app.msgbox(
+            " Player files do not match.  Bet files not imported\r\n" +
+            filelocation(path, lineof(app.files(), path, FileKind::Players, theirs(i).number)) +
+            " names " + theirs(i).name + "; " + filename(knownplayers(app, drive, in)) +
+            (ours.empty() ? " has no player/team" : " has " + ours) + " in its place.");
+        return false;
+    }
     return true;
 }
 
-// A drive bet on a player/team or bettor unknown here refuses the import. False after the box.
+// A drive bet on a player/team or bettor the set does not name refuses the import, naming the
+// drive's file and line. False after the box.
 bool betsknown(Host& app, const std::string& drive, const Import& in, int r, long f) {
     auto isknown = [&](long entry) {
         for (size_t i = 1; i <= in.known.size() && !in.known(i).name.empty(); ++i)
@@ -596,15 +646,21 @@ bool betsknown(Host& app, const std::string& drive, const Import& in, int r, lon
         return false;
     };
     const BettorLinks& links = in.bettors.links;
-    for (const Bet& bet : in.set.flights[flightslot(r, f)].rows)
-        if (!isknown(bet.entry) ||
-            (bet.bettor && !links.local.count(bet.bettor) && !links.deleted.count(bet.bettor))) {
-            app.msgbox(Mid(betsname(drive, roundkeys[r], f), 4) +
-                           " holds a bet on a player/team or bettor unknown here. Nothing was "
-                           "imported.",
-                       vbOKOnly, "Import");
-            return false;
-        }
+    const std::vector<Bet>& rows = in.set.flights[flightslot(r, f)].rows;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        // Every line of a drive's Bets file is a bet (readflight): bet k stands on line k + 1.
+        std::string where = filelocation(betsname(drive, roundkeys[r], f), long(k) + 1);
+        if (!isknown(rows[k].entry))
+            return refuse(app, where + " holds a bet on player/team " +
+                                   std::to_string(rows[k].entry) + ", which " +
+                                   filename(knownplayers(app, drive, in)) + " does not list. " +
+                                   kMendThere);
+        long bettor = rows[k].bettor;
+        if (bettor && !links.local.count(bettor) && !links.deleted.count(bettor))
+            return refuse(app, where + " holds a bet of bettor " + std::to_string(bettor) +
+                                   ", whom " + filename(drive + "Bettors") + " does not list. " +
+                                   kMendThere);
+    }
     return true;
 }
 
@@ -616,7 +672,7 @@ bool planimport(Host& app, const std::string& drive, Import& in) {
     AskCashier ask(app);
     in.bettors = mergebettors(in.bettorsets, ask);
     if (in.bettors.full) return maxbettorsbox(app);
-    if (!playersagree(app, in)) return false;
+    if (!playersagree(app, drive, in)) return false;
     std::set<long> returning;
     for (int r = 1; r <= nrounds; ++r)
         for (long f = 1; f <= nflights; ++f) {
@@ -627,7 +683,7 @@ bool planimport(Host& app, const std::string& drive, Import& in) {
                 if (in.plans[i].returning[k]) returning.insert(in.plans[i].added[k].bettor);
         }
     for (long number : returning)
-        if (!bringback(in.bettors, in.bettorsets, number)) return maxbettorsbox(app);
+        if (!bringback(in.bettors, in.bettorsets, number, ask)) return maxbettorsbox(app);
     return true;
 }
 

@@ -123,35 +123,59 @@ TEST_F(Computers, AFreshComputerImportsBeforeItHasBeenToTheMenu) {
 TEST_F(Computers, ADamagedDriveFileRefusesTheWholeImportNamingTheFileAndLine) {
     Computer a("1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n4,\"BROWN-AL\"\r\n");
     Computer b("1,\"AnyBettor\"\r\n3,\"BROWN-AL\"\r\n");
+    a.take("Round1", 1, Bet{3, 1, 1, Money::dollars(1)});
     a.take("Round1", 1, Bet{4, 2, 2, Money::dollars(4)});
     a.exportto("E");
     const TempFolder& drive = e.folder;
-    const std::string bettors = drive.read("Bettors"), players = drive.read("Players"),
-                      bets = drive.read("Round1 1Bets");
+    const auto set = snapshot(drive);
+    const std::string players = set.at("Players"), bets = set.at("Round1 1Bets");
     struct Damage {
         std::string file, bytes, where;
+        // Edited by hand on the computer that exported it: its identities written anew.
+        bool anew = false;
+        // Found by what it holds once the bettors are merged (the drive's BROWN-AL asked about).
+        bool merged = false;
     };
     const Damage damages[] = {
-        {"Bettors", "1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n4,\"BROWN", "E:\\Bettors, line 3"},
+        {"Bettors", "1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n4,\"BROWN",
+         " 13 Type mismatch\r\nE:\\Bettors, line 3"},
         {"Bettors", "1,\"AnyBettor\"\r\n3,\"SMITH\"JO\"\r\n4,\"BROWN-AL\"\r\n",
-         "E:\\Bettors, line 2"},
-        {"Players", players + "9,1,\"\",SNEDEKER-BRANDT\"\r\n", "E:\\Players, line 5"},
-        {"Round1 1Bets", bets + "12,7,", "E:\\Round1 1Bets, line 2"},
-        {"Round1 1Bets", "4,2,2,41,2,1,1\r\n", "E:\\Round1 1Bets, line 1"},
+         " 13 Type mismatch\r\nE:\\Bettors, line 2"},
+        {"Players", players + "9,1,\"\",SNEDEKER-BRANDT\"\r\n",
+         " 13 Type mismatch\r\nE:\\Players, line 5"},
+        {"Round1 1Bets", bets + "12,7,", " 13 Type mismatch\r\nE:\\Round1 1Bets, line 3"},
+        {"Round1 1Bets", "4,2,2,41,2,1,1\r\n", " 13 Type mismatch\r\nE:\\Round1 1Bets, line 1"},
+        {"Players", players + "5,16,\"\",\"EVANS\"\r\n",
+         "E:\\Players, line 5 holds a player/team numbered outside 1 to "},
+        {"Bettors", "1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n4,\"BROWN-AL\"\r\n3,\"KING-ED\"\r\n",
+         "E:\\Bettors, line 4 gives KING-ED the number of SMITH-JO, bettor 3.", true},
+        // BROWN-AL renumbered by hand from 4 to 7: his bet names a bettor the set does not.
+        {"Bettors", "1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n7,\"BROWN-AL\"\r\n",
+         "E:\\Round1 1Bets, line 2 holds a bet of bettor 4, whom E:\\Bettors does not list.", true,
+         true},
+        {"Round1 1Bets", bets + "3,6,1,1\r\n",
+         "E:\\Round1 1Bets, line 3 holds a bet on player/team 6, which Players does not list.",
+         true, true},
+        {"Players", "1,1,\"\",\"ADAMS\"\r\n2,1,\"\",\"BAKERS\"\r\n",
+         " Player files do not match.  Bet files not imported\r\nE:\\Players, line 2 names "
+         "BAKERS; Players has BAKER in its place.",
+         false, true},
     };
     const auto before = snapshot(b.folder);
     for (const Damage& d : damages) {
-        drive.write("Bettors", bettors);
-        drive.write("Players", players);
-        drive.write("Round1 1Bets", bets);
+        for (auto& [name, bytes] : set) drive.write(name, bytes);
         drive.write(d.file, d.bytes);
-        b.dialogs.type("E", "Enter import drive letter")
-            .ok("Insert export disk")
-            .ok(" 13 Type mismatch\r\n" + d.where);
+        if (d.anew) describedrive(b.app->context().origins(), b.app->files(), "E");
+        if (d.merged)
+            b.askimport(vbNo).answer(vbNo, "both named BROWN-AL").ok(d.where);
+        else
+            b.dialogs.type("E", "Enter import drive letter").ok("Insert export disk").ok(d.where);
         b.clickimport();
-        EXPECT_TRUE(b.dialogs.shown.back().prompt.find("Nothing was imported.") !=
-                    std::string::npos)
-            << d.where;
+        const std::string told = b.told();
+        EXPECT_EQ(told.find(d.where), 0u) << told;
+        EXPECT_TRUE(told.find("Nothing was imported.") != std::string::npos ||
+                    told.find("Bet files not imported") != std::string::npos)
+            << told;
         EXPECT_EQ(snapshot(b.folder), before) << d.where;
     }
 }

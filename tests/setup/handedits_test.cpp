@@ -174,7 +174,7 @@ TEST_F(HandEdits, AnEmptyStickAndABettorBroughtBackAreToldPlainly) {
     b.take("Round1", 2, Bet{2, 3, 2, Money::dollars(7)});
     carry(b, a);
     EXPECT_TRUE(has(a.told(),
-                    "SMITH-JO, deleted here, is back as bettor 2 with new bets: "
+                    "SMITH-JO, deleted here, is back as bettor 2 with new bets:\r\n"
                     "Round1 flight 2, CARTER, PLACE $7.00"))
         << a.told();
     EXPECT_EQ(a.read("Bettors"),

@@ -110,8 +110,8 @@ TEST_F(Identities, ADeletedBettorsNumberAndBetsAreNeverGivenToAnother) {
                                                        "Round1 1Bets SMITH-JO 2/1 1.00"}));
     EXPECT_EQ(a.told(),
               "Import of Bettors, Bets files complete\r\n\r\nBets added: 2\r\nBets already here: "
-              "0\r\nBettors added: 0\r\nBettors already here: 3\r\nKING-ED, deleted here, is "
-              "back as bettor 4 with new bets: Round1 flight 1, ADAMS, WIN $2.00");
+              "0\r\nBettors added: 0\r\nBettors already here: 3\r\n\r\nKING-ED, deleted here, "
+              "is back as bettor 4 with new bets:\r\nRound1 flight 1, ADAMS, WIN $2.00");
 
     // A new event: every Bets file and the bettors cleared. A computer still holding the old
     // event's bets and bettors brings none of them back, and no new bettor takes an old number;
@@ -129,6 +129,54 @@ TEST_F(Identities, ADeletedBettorsNumberAndBetsAreNeverGivenToAnother) {
     EXPECT_EQ(a.bettors(),
               (std::map<long, std::string>{{1, "AnyBettor"}, {3, "BROWN-AL"}, {6, "FRESH-ONE"}}));
     EXPECT_EQ(pools(a), (std::map<std::string, std::string>{{"Round1 1Bets WIN", "2.00"}}));
+}
+
+// A bettor deleted on C and added again there by name (a new number) has a new bet taken for
+// him on A. When A's set comes to C, his name is taken there by another number: C's cashier is
+// asked whether they are two people, as for any bettor of a drive, and he is never stored twice
+// under one name. B, the payoff computer, then takes C's set.
+TEST_F(Identities, AReturningBettorWhoseNameIsTakenHereIsAskedAbout) {
+    for (int two : {vbNo, vbYes}) {
+        Computer a(kThree), b("1,\"AnyBettor\"\r\n"), c("1,\"AnyBettor\"\r\n");
+        carry(a, b);
+        carry(a, c);
+        c.deletebettor("BROWN-AL");
+        c.addbettor("BROWN-AL");
+        placewin(c, "BROWN-AL", 2, {2});
+        placewin(a, "BROWN-AL", 1, {3});
+        a.exportto("E");
+        c.importfrom("E", [&] {
+            c.dialogs.answer(two, "Are there two different bettors both named BROWN-AL");
+            if (two == vbYes) c.dialogs.ok("Creating new bettor name BROWN-AL1");
+        });
+        // One person: A's new bet is his, under the number he has here now. Two: the one
+        // deleted here comes back under his old number, named anew.
+        const bool one = two == vbNo;
+        const std::string his = one ? "BROWN-AL" : "BROWN-AL1";
+        EXPECT_EQ(c.read("Bettors"), "1,\"AnyBettor\"\r\n2,\"SMITH-JO\"\r\n" +
+                                         std::string(one ? "" : "3,\"BROWN-AL1\"\r\n") +
+                                         "4,\"BROWN-AL\"\r\n");
+        EXPECT_EQ(heldbets(c), (std::multiset<std::string>{"Round1 1Bets " + his + " 1/1 2.00",
+                                                           "Round1 1Bets BROWN-AL 2/1 1.00"}));
+        EXPECT_TRUE(has(c.told(), "\r\n\r\n" + his + ", deleted here, is back as bettor " +
+                                      (one ? "4" : "3") +
+                                      " with new bets:\r\nRound1 flight 1, ADAMS, WIN $2.00"))
+            << c.told();
+        EXPECT_EQ(c.read("Bettorsbackup"), c.read("Bettors"));
+        // C's set on A and on the payoff computer B: every dollar once. Both know A's BROWN-AL
+        // by his identity; C's other one, when he is another person, is asked about there too.
+        c.exportto("E");
+        for (Computer* pc : {&a, &b}) {
+            pc->importfrom("E", [&] {
+                if (one) return;
+                pc->dialogs.answer(vbYes, "Are there two different bettors both named BROWN-AL")
+                    .ok("Creating new bettor name BROWN-AL1");
+            });
+            EXPECT_EQ(pools(*pc),
+                      (std::map<std::string, std::string>{{"Round1 1Bets WIN", "3.00"}}));
+            EXPECT_EQ(pc->read("Bettors"), kThree + std::string(one ? "" : "4,\"BROWN-AL1\"\r\n"));
+        }
+    }
 }
 
 TEST_F(Identities, RefundedRemovedAndCorrectedBetsNeverComeBackAndTheirDeletionTravels) {
@@ -434,8 +482,7 @@ TEST_F(Identities, ARefusalAfterYesToThePlayersLeavesThePlayersHere) {
         a.take("Round1", 1, c.bet);
         a.exportto("E");
         const auto before = snapshot(b.folder);
-        b.askimport(vbYes).ok(
-            "holds a bet on a player/team or bettor unknown here. Nothing was imported.");
+        b.askimport(vbYes).ok("E:\\Round1 1Bets, line 1 holds a bet ");
         b.clickimport();
         EXPECT_EQ(b.read("Players"), kPlayers) << c.why;
         EXPECT_EQ(snapshot(b.folder), before) << c.why;

@@ -119,8 +119,8 @@ TEST_F(LostIdentities, BetsDeletedHereAfterTheirIdentitiesWereLostComeBackNamed)
     EXPECT_EQ(win(a), "9.00");
     for (const char* line :
          {"Bets added: 3\r\nBets already here: 0\r\n",
-          "BROWN-AL, deleted here, is back as bettor 3 with new bets: Round1 flight 1, BAKER, WIN "
-          "$3.00; Round1 flight 1, ADAMS, WIN $1.00",
+          "\r\n\r\nBROWN-AL, deleted here, is back as bettor 3 with new bets:\r\nRound1 flight 1, "
+          "BAKER, WIN $3.00\r\nRound1 flight 1, ADAMS, WIN $1.00\r\n",
           "Kept, although a bet that held the same was deleted",
           "\r\nSMITH-JO, Round1 flight 1, ADAMS, WIN $5.00\r\nBROWN-AL, Round1 flight 1, BAKER, "
           "WIN $3.00\r\nBROWN-AL, Round1 flight 1, ADAMS, WIN $1.00"})

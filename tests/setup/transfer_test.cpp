@@ -163,7 +163,8 @@ TEST_F(Import, PlayersThatDoNotMatchStopTheImportBeforeAnyChange) {
         "1,1,\"\",\"JONES\"\r\n2,1,\"\",\"BROWN\"\r\n3,2,\"\",\"GRAY\"\r\n4,2,\"\",\"WHITE\"\r\n");
     importfrom(vbNo, vbYes);
     dialogs.answer(vbNo, "both named SMITH")
-        .ok(" Player files do not match.  Bet files not imported");
+        .ok(" Player files do not match.  Bet files not imported\r\nE:\\Players, line 4 names "
+            "WHITE; Players has no player/team in its place.");
     init().control("cmdimport").click();
     EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n2,\"ADAMS\"\r\n9,\"SMITH\"\r\n");
     EXPECT_EQ(folder.read("Round1 1Bets"), "9,1,1,4\r\n");
@@ -202,7 +203,8 @@ TEST_F(Import, ABetOnAnUnknownEntryOrBettorChangesNothing) {
     vt::test::describedrive(app->context().origins(), app->files(), "E");
     importfrom(vbNo, vbYes);
     dialogs.answer(vbNo, "both named SMITH")
-        .ok("Round2 5Bets holds a bet on a player/team or bettor unknown here");
+        .ok("E:\\Round2 5Bets, line 1 holds a bet on player/team 8, which Players does not "
+            "list. Mend it on the computer that exported the set");
     init().control("cmdimport").click();
     EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n2,\"ADAMS\"\r\n9,\"SMITH\"\r\n");
     EXPECT_EQ(folder.read("Round1 1Bets"), "9,1,1,4\r\n");
@@ -210,7 +212,7 @@ TEST_F(Import, ABetOnAnUnknownEntryOrBettorChangesNothing) {
     drive.write("Round2 5Bets", "44,1,1,1\r\n");
     vt::test::describedrive(app->context().origins(), app->files(), "E");
     importfrom(vbNo, vbYes);
-    dialogs.answer(vbNo, "both named SMITH").ok("unknown here");
+    dialogs.answer(vbNo, "both named SMITH").ok("bet of bettor 44, whom E:\\Bettors does not list");
     init().control("cmdimport").click();
     EXPECT_EQ(folder.read("Round1 1Bets"), "9,1,1,4\r\n");
 
@@ -218,7 +220,7 @@ TEST_F(Import, ABetOnAnUnknownEntryOrBettorChangesNothing) {
     sh().entries(3).name = "GRAY";
     const std::string backup = folder.read("Playersbackup");
     importfrom(vbYes, vbYes);
-    dialogs.answer(vbNo, "both named SMITH").ok("unknown here");
+    dialogs.answer(vbNo, "both named SMITH").ok("bet of bettor 44");
     init().control("cmdimport").click();
     EXPECT_EQ(folder.read("Players"), kPlayers);
     EXPECT_EQ(folder.read("Playersbackup"), backup);

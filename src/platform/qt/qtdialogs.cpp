@@ -87,11 +87,14 @@ QRect boxroom() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// True when a text's lines would make a box taller than the screen leaves room for (an import
-// that names many bets to check).
+// True when a text would make a box taller than the screen leaves room for (an import that
+// names many bets to check): its lines as a message box lays them out, a long one wrapped at
+// about half the screen's width, 500 pixels at most.
 bool toolong(const QString& text) {
     QFontMetrics metrics(QApplication::font("QMessageBox"));
-    return (text.count('\n') + 1) * metrics.lineSpacing() > boxroom().height() * 3 / 5;
+    QRect room = boxroom();
+    QRect wrapped(0, 0, std::min(room.width() / 2, 500), 1 << 24);
+    return metrics.boundingRect(wrapped, Qt::TextWordWrap, text).height() > room.height() * 3 / 5;
 }
 
 // A box whose text is too long for the screen: the text scrolls in a pane that fits the screen,
@@ -104,7 +107,9 @@ int scrolledbox(const QString& title, const QString& text,
     auto* layout = new QVBoxLayout(&box);
     auto* pane = new QPlainTextEdit(text, &box);
     pane->setReadOnly(true);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line wider than the box wraps: the text scrolls one way only.
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(pane);
     auto* row = new QDialogButtonBox(&box);
