@@ -33,8 +33,8 @@ Finish frmpay::collectfinish() {
         f.position = positionof(control("cmbpos", slot - 1).text());
         const long e = slotentry(slot);
         // Only an entry of the current flight is a finisher.
-        for (long r = 1; e >= 1 && e <= s.maxplayers && r <= static_cast<long>(s.entries.size());
-             ++r) {
+        if (e < 1 || e > s.maxplayers) continue;
+        for (long r = 1; r <= static_cast<long>(s.entries.size()); ++r) {
             const Entry& en = s.entries(r);
             if (en.name.empty()) break;
             if (en.number == e && isflight(en.flight) &&
@@ -108,10 +108,8 @@ void frmpay::listwinners() {
     for (long b : winningbettors(s.bets.rows, s.winbets)) {
         // A bettor missing from the Bettors file is still paid.
         const Bettor* who = bettors.find(b);
-        const std::string& name =
-            s.winbettors
-                .emplace_hint(s.winbettors.end(), b, who ? who->name : "#" + std::to_string(b))
-                ->second;
+        const std::string name = who ? who->name : "#" + std::to_string(b);
+        s.winbettors.emplace_hint(s.winbettors.end(), b, name);
         lst.additem(name);
         lst.setitemdata(lst.newindex(), b);
         bn.additem(name);
