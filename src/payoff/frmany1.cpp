@@ -1,5 +1,6 @@
 #include "payoff/frmany1.h"
 
+#include "payoff/payoffrules.h"
 #include "platform/text.h"
 #include "records/payoffsums.h"
 #include "records/typedinput.h"
@@ -119,26 +120,25 @@ void frmany1::emptyslipboxes() {
 }
 
 void frmany1::cmdcalc_Click() {
-    const Shared& s = app_.shared();
-    Money pools[4];
+    SlotPools<Money> slips{};
     for (int slot = 1; slot <= 10; ++slot)
         for (int t = 1; t <= 3; ++t) {
             Control& amount = control("txtpay", slot - 1 + 10 * (t - 1));
-            Money bet;
             // A slip amount is read strictly; anything else is refused, not guessed.
-            if (!typedslipamount(amount.text(), bet)) {
+            if (!typedslipamount(amount.text(), slips[slot][t])) {
                 sliptotal = Money();
                 emptyslipboxes();
                 app_.msgbox(slipamountrefusal(amount.text()));
                 amount.setfocus();
                 return;
             }
-            pools[t] += bet.times(s.payoffs[slot][t]);
         }
-    control("txtwintotal").settext(moneytext(pools[1]));
-    control("txtplacetotal").settext(moneytext(pools[2]));
-    control("txtshowtotal").settext(moneytext(pools[3]));
-    sliptotal = pools[1] + pools[2] + pools[3];
+    // The slips are paid as a listed bettor's stakes are.
+    const BettorPaid paid = bettorpaid(slips, app_.shared().payoffs);
+    control("txtwintotal").settext(moneytext(paid.pool[1]));
+    control("txtplacetotal").settext(moneytext(paid.pool[2]));
+    control("txtshowtotal").settext(moneytext(paid.pool[3]));
+    sliptotal = paid.total;
     control("txttotaltotal").settext(moneytext(sliptotal));
 }
 

@@ -6,14 +6,6 @@
 
 namespace vt {
 
-namespace {
-
-const char* const kConsecutive =
-    "Must enter winners in consecutive boxes starting with 1st (including ties) followed by 2nd "
-    "and then 3rd";
-
-}  // namespace
-
 frmpay::frmpay(Host& app) : Form(app, "frmpay"), app_(app) {
     caption = "Pay Winners";
     layout();

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "payoff/payoffrules.h"
 #include "records/host.h"
 
 namespace vt {
@@ -49,10 +50,10 @@ class frmpay : public Form {
     // The entry number of finisher slot s (1..10) from its box: the chosen item's entry number,
     // or the first item whose text the box holds; 0 when the text is no item of the list.
     long slotentry(int s);
-    // Checks the finisher slots before a calculation; false after telling the operator why.
-    bool finishersok(int n);
-    // Pool arithmetic of a calculation once the finishers are known; false when it ended early.
-    bool computepayoffs(double pct);
+    // The ten finisher slots as the boxes hold them, with the money bet on each finisher.
+    Finish collectfinish();
+    // Tells what a calculation told and shows its payoffs; false when it ended early.
+    bool showrun(const PayoffRun& run);
     void listwinners();
 
     // Payoff sheets. The Results records of a print run, written once the sheets are printed;

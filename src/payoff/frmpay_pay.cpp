@@ -1,6 +1,7 @@
 // PAY WINNING BETTOR: one bettor's amounts per finisher and pool, rounded total, PAID and
 // ROUNDED PAID.
 #include "payoff/frmpay.h"
+#include "payoff/payoffrules.h"
 #include "platform/text.h"
 #include "records/payoffsums.h"
 
@@ -17,7 +18,7 @@ void frmpay::cmdpay_Click() {
     }
     control("cmdcalc").setvisible(false);
     for (int i = 0; i < 30; ++i) control("txtpay", i).settext("");
-    clearbettorbets(s);
+    s.bettorbets = {};
     if (sel < 0) {
         app_.msgbox(
             "Winner name not selected or bettor name not found in bettor file.Check for problem "
@@ -29,20 +30,20 @@ void frmpay::cmdpay_Click() {
     // The line's item data names the bettor, so two bettors of one name are paid apart.
     const long b = lst.itemdata(sel);
     const std::string name = lst.list(sel);
-    gatherbettorbets(s, b);
+    s.bettorbets = bettorstakes(s.bets.rows, s.winbets, b);
+    const BettorPaid paid = bettorpaid(s.bettorbets, s.payoffs);
     for (int slot = 1; slot <= 10; ++slot)
         for (int t = 1; t <= 3; ++t)
-            control("txtpay", slot - 1 + 10 * (t - 1)).settext(moneytext(paidamount(s, slot, t)));
+            control("txtpay", slot - 1 + 10 * (t - 1)).settext(moneytext(paid.paid[slot][t]));
     s.curbettor = name;
     s.curticket = b;
 
-    const Money total = totalpaid(s);
-    control("txtwintotal").settext(moneytext(poolpaid(s, 1)));
-    control("txtplacetotal").settext(moneytext(poolpaid(s, 2)));
-    control("txtshowtotal").settext(moneytext(poolpaid(s, 3)));
-    control("txttotaltotal").settext(moneytext(total));
-    const Money rounded = roundedpayoff(app_, total);
-    showpayment(*this, s, total, rounded, name);
+    control("txtwintotal").settext(moneytext(paid.pool[1]));
+    control("txtplacetotal").settext(moneytext(paid.pool[2]));
+    control("txtshowtotal").settext(moneytext(paid.pool[3]));
+    control("txttotaltotal").settext(moneytext(paid.total));
+    const Money rounded = roundedpayoff(app_, paid.total);
+    showpayment(*this, s, paid.total, rounded, name);
     lst.removeitem(sel);
 
     // After the last winner the document of payoff sheets printed so far is sent.

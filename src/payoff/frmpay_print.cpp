@@ -1,6 +1,7 @@
 // Print choices: payoff sheets (each finisher line also recorded in the results file), or the
 // sortable winners list.
 #include "payoff/frmpay.h"
+#include "payoff/payoffrules.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "records/payoffsums.h"
@@ -16,7 +17,7 @@ enum { kDetail = 0, kSortable = 1, kCancel = 2 };
 
 void frmpay::cmbbn_Click() {
     Shared& s = sh();
-    clearbettorbets(s);
+    s.bettorbets = {};
     auto hidechoices = [this] {
         control("txtbn").setvisible(false);
         control("cmbbn").setvisible(false);
@@ -77,7 +78,8 @@ void frmpay::printgrandtotal(Money grandtotal) {
 void frmpay::printsheet(long bettor, Money& grandtotal, ResultRecords& records) {
     Shared& s = sh();
     Printer& p = app_.printer();
-    gatherbettorbets(s, bettor);
+    s.bettorbets = bettorstakes(s.bets.rows, s.winbets, bettor);
+    const BettorPaid paid = bettorpaid(s.bettorbets, s.payoffs);
     auto it = s.winbettors.find(bettor);
     s.curbettor = it != s.winbettors.end() ? it->second : "#" + std::to_string(bettor);
     p.fontname = "MS Sans Serif";
@@ -102,7 +104,7 @@ void frmpay::printsheet(long bettor, Money& grandtotal, ResultRecords& records) 
             line.push_back(Tab(10 + 20 * t));
             line.push_back(moneytext(s.bettorbets[slot][t]));
             line.push_back(Tab(20 + 20 * t));
-            line.push_back(moneytext(paidamount(s, slot, t)));
+            line.push_back(moneytext(paid.paid[slot][t]));
         }
         p.print(line);
         // One record per finisher line, kept for the run's one write. A record that cannot be
@@ -111,7 +113,7 @@ void frmpay::printsheet(long bettor, Money& grandtotal, ResultRecords& records) 
         try {
             RecordWriter rec;
             rec.str(s.curbettor).str(s.curround).str(s.curflight).str(finisher);
-            for (int t = 1; t <= 3; ++t) rec.num(s.bettorbets[slot][t]).num(paidamount(s, slot, t));
+            for (int t = 1; t <= 3; ++t) rec.num(s.bettorbets[slot][t]).num(paid.paid[slot][t]);
             records.bytes += rec.end().bytes();
         } catch (const FileError& e) {
             records.failed = e;
@@ -125,17 +127,17 @@ void frmpay::printsheet(long bettor, Money& grandtotal, ResultRecords& records) 
         total.push_back(Tab(10 + 20 * t));
         total.push_back(moneytext(bet));
         total.push_back(Tab(20 + 20 * t));
-        total.push_back(moneytext(poolpaid(s, t)));
+        total.push_back(moneytext(paid.pool[t]));
     }
     // TOTAL and TOTAL PAID stay on one page.
     p.print(total);
     p.keepwithnext();
     p.print();
     p.keepwithnext();
-    const Money rounded = roundedpayoff(app_, totalpaid(s));
+    const Money rounded = roundedpayoff(app_, paid.total);
     p.print({Tab(13), "TOTAL PAID", Tab(30), moneytext(rounded)});
     grandtotal += rounded;
-    clearbettorbets(s);
+    s.bettorbets = {};
 }
 
 }  // namespace vt

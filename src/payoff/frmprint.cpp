@@ -1,6 +1,7 @@
 #include "payoff/frmprint.h"
 
 #include "payoff/frmpay.h"
+#include "payoff/payoffrules.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "records/payoffsums.h"
@@ -67,14 +68,12 @@ void frmprint::Form_Load() {
     total += house;
     roundedtotal += houserounded;
     for (const auto& [b, name] : s.winbettors) {
-        gatherbettorbets(s, b);
         s.curbettor = name;
-        const Money paid = totalpaid(s);
+        const Money paid = bettorpaid(bettorstakes(s.bets.rows, s.winbets, b), s.payoffs).total;
         const Money rounded = roundedpayoff(app_, paid);
         addrow(std::to_string(b), name, paid, rounded);
         roundedtotal += rounded;
         total += paid;
-        clearbettorbets(s);
     }
     addrow("", "ZZ-TOTAL", total, roundedtotal);
 }

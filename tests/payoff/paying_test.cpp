@@ -1,4 +1,5 @@
 // PAY WINNING BETTOR: amounts per finisher and pool, rounding, PAID and ROUNDED PAID.
+#include "payoff/payoffrules.h"
 #include "paytest.h"
 #include "records/payoffsums.h"
 
@@ -100,6 +101,31 @@ TEST_F(PayingTest, LastWinnerEndsTheDocumentButLeavesPrintingOn) {
     paybettor(3);
     ASSERT_EQ(printed.docs.size(), 1u);
     EXPECT_EQ(sh().printswitch, "yes");
+}
+
+// A bettor's amounts from the rules alone. ALPHA and BRAVO dead-heat for first, CHARLIE is third:
+// a WIN bet on either winner is paid at its own slot's payoff, two bets on one are summed, and a
+// PLACE bet on the third finisher or a bet on DELTA pays nothing.
+TEST(BettorAmounts, EachBetIsPaidAtItsSlotsPayoff) {
+    const std::vector<PayingBet> paying = {{1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 1, 2},
+                                           {2, 2, 2}, {2, 3, 2}, {3, 3, 3}};
+    SlotPools<double> payoffs{};
+    payoffs[1][1] = 5.5;
+    payoffs[1][2] = 2.2;
+    payoffs[2][1] = 3;
+    const Money d = Money::dollars(1);
+    const std::vector<Bet> bets = {{},           {7, 1, 1, d * 2}, {7, 1, 2, d * 3}, {7, 2, 1, d},
+                                   {7, 2, 1, d}, {8, 1, 1, d * 5}, {7, 3, 2, d * 4}, {7, 4, 1, d}};
+    const SlotPools<Money> stakes = bettorstakes(bets, paying, 7);
+    EXPECT_EQ(stakes[1][1], d * 2);
+    EXPECT_EQ(stakes[2][1], d * 2);
+    EXPECT_EQ(stakes[3][2], Money());
+    const BettorPaid paid = bettorpaid(stakes, payoffs);
+    EXPECT_EQ(paid.paid[1][1], d * 11);
+    EXPECT_EQ(paid.paid[1][2], Money::units(66000));
+    EXPECT_EQ(paid.pool[1], d * 17);
+    EXPECT_EQ(paid.total, Money::units(236000));
+    EXPECT_EQ(winningbettors(bets, paying), (std::vector<long>{7, 8}));
 }
 
 }  // namespace

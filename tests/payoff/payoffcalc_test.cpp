@@ -1,4 +1,5 @@
-// CALCULATE PAYOFF: pools, moves, shares and payoffs per dollar, boxes and the winners list.
+// CALCULATE PAYOFF on the screen: the payoff boxes for the basis amount, house, messages and the
+// winners list. The payoffs per dollar of the same finishes are worked out in golden/.
 #include "paytest.h"
 
 namespace vt::test {
@@ -8,17 +9,6 @@ class CalcTest : public PayTest {
   protected:
     void calc() { ctl("cmdcalc").click(); }
     std::string box(int i) { return ctl("txtpay", i).text(); }
-    // Every pool that pays pays out (1 - P/100) of its money, to the cent.
-    void expectconserved(double pct) {
-        const Money pools[4] = {Money(), sh().winpool, sh().placepool, sh().showpool};
-        for (int t = 1; t <= 3; ++t) {
-            if (pools[t] == Money()) continue;
-            Money paid;
-            for (int s = 1; s <= 10; ++s) paid += sh().winnerbets[s][t].times(sh().payoffs[s][t]);
-            Money expected = pools[t].times(1 - pct / 100);
-            EXPECT_LE(std::llabs(paid.units() - expected.units()), 50) << "pool " << t;
-        }
-    }
 };
 
 TEST_F(CalcTest, WorkedExampleGivesTheStatedBoxesHouseAndWinners) {
@@ -39,11 +29,6 @@ TEST_F(CalcTest, WorkedExampleGivesTheStatedBoxesHouseAndWinners) {
     EXPECT_FALSE(ctl("txtpay", 1).visible());
     EXPECT_FALSE(ctl("txtpay", 12).visible());
     EXPECT_FALSE(ctl("cmbpos", 3).visible());
-    EXPECT_NEAR(sh().payoffs[1][1], 4.5, 1e-9);
-    EXPECT_NEAR(sh().payoffs[1][2], 2.925, 1e-9);
-    EXPECT_NEAR(sh().payoffs[1][3], 2.3, 1e-9);
-    EXPECT_NEAR(sh().payoffs[3][3], 5.1, 1e-9);
-    expectconserved(10);
     // DELTA finished out of the money: COLE-CY is no winner.
     EXPECT_EQ(winners(), (std::vector<std::string>{"ADAMS-ANN", "BAKER-BOB"}));
     EXPECT_EQ(ctl("cmbbn").listcount(), 5);
@@ -83,15 +68,11 @@ TEST_F(CalcTest, DeadHeatForFirstSplitsTheWinPool) {
     ctl("txthousepct").settext("10");
     finishers({"1", "1", "3"}, {1, 2, 3});
     calc();
-    EXPECT_NEAR(sh().payoffs[1][1], 1.8, 1e-9);
-    EXPECT_NEAR(sh().payoffs[2][1], 3.6, 1e-9);
     EXPECT_EQ(box(0), "$3.60");
     EXPECT_EQ(box(1), "$7.20");
-    // PLACE pays both tied finishers, SHOW all three.
-    EXPECT_GT(sh().payoffs[2][2], 0);
-    EXPECT_GT(sh().payoffs[3][3], 0);
-    EXPECT_EQ(sh().payoffs[3][2], 0);
-    expectconserved(10);
+    EXPECT_EQ(box(11), "$3.60");
+    EXPECT_FALSE(ctl("txtpay", 12).visible());
+    EXPECT_EQ(box(22), "$3.60");
     EXPECT_EQ(winners(), (std::vector<std::string>{"ADAMS-ANN", "BAKER-BOB"}));
 }
 
@@ -108,8 +89,7 @@ TEST_F(CalcTest, FinisherWithoutMoneyTakesNoShareAndShowsZero) {
     finishers({"1", "2", "3"}, {1, 2, 3});
     calc();
     EXPECT_EQ(box(11), "$0.00");
-    EXPECT_NEAR(sh().payoffs[1][2], 4.0, 1e-9);
-    expectconserved(0);
+    EXPECT_EQ(box(10), "$8.00");
 }
 
 TEST_F(CalcTest, UnbackedPoolsCascadeToARefund) {
@@ -185,9 +165,8 @@ TEST_F(CalcTest, TieForThirdSharesShowFourWays) {
     open();
     finishers({"1", "2", "3", "3"}, {1, 2, 3, 5});
     calc();
-    for (int s = 1; s <= 4; ++s) EXPECT_NEAR(sh().payoffs[s][3], 2.0, 1e-9) << s;
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(box(19 + s), "$4.00") << s;
     EXPECT_EQ(winners(), (std::vector<std::string>{"ADAMS-ANN", "BAKER-BOB", "DAVIS-DI"}));
-    expectconserved(0);
 }
 
 // Finishers the pool arithmetic cannot take are refused before anything is computed.
