@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "app/app.h"
+#include "platform/process.h"
 #include "platform/qt/qtview.h"
 
 int main(int argc, char** argv) {

@@ -19,6 +19,7 @@
 #include "../betting/betfixture.h"
 #include "../names/namesfixture.h"
 #include "faults.h"
+#include "platform/process.h"
 #include "platform/qt/qtview.h"
 #include "platform/qt/qtwidgets.h"
 #include "printserver.h"

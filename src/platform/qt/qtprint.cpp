@@ -19,16 +19,13 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/fileerror.h"
 #include "platform/qt/printservice.h"
@@ -195,32 +192,46 @@ void PageFont::shapeall(int threads) {
     };
     int helpers = std::min<int>(threads - 1, static_cast<int>(unshaped.size() / textsperthread));
     helpers = std::min(helpers, QThread::idealThreadCount() - 1);
+    // The helpers' fonts, and the count of helpers started, outlive the wait for them below.
+    std::vector<std::unique_ptr<ShapingFont>> copies;
     QSemaphore done;
     int started = 0;
-    // The helpers are waited for however this thread leaves: they work on what is here.
-    struct Join {
-        QSemaphore& done;
-        int& started;
-        ~Join() { done.acquire(started); }
-    };
-    std::vector<std::unique_ptr<ShapingFont>> copies;
-    for (int i = 0; i < helpers; ++i) {
-        copies.push_back(std::make_unique<ShapingFont>(font, device));
-        ShapingFont* f = copies.back().get();
-        if (shapingpool().tryStart([&work, &done, f] {
-                f->resolve();
-                work(*f);
-                // Its face and resolved font are let go in the thread that made them.
-                f->face = QRawFont();
-                f->font = QFont();
-                done.release();
-            }))
-            ++started;
-    }
+    std::exception_ptr failed;
+    std::mutex failedlock;
     {
-        const Join join{done, started};
+        // The helpers are waited for however this thread leaves, also when starting the next one
+        // throws: they work on what is here.
+        struct Join {
+            QSemaphore& done;
+            int& started;
+            ~Join() { done.acquire(started); }
+        } const join{done, started};
+        for (int i = 0; i < helpers; ++i) {
+            copies.push_back(std::make_unique<ShapingFont>(font, device));
+            ShapingFont* f = copies.back().get();
+            if (shapingpool().tryStart([&work, &done, &failed, &failedlock, f] {
+                    // The semaphore is released however the helper ends; what it failed with is
+                    // thrown again by this thread once all are done.
+                    struct Release {
+                        QSemaphore& done;
+                        ~Release() { done.release(); }
+                    } const release{done};
+                    try {
+                        f->resolve();
+                        work(*f);
+                    } catch (...) {
+                        const std::lock_guard<std::mutex> hold(failedlock);
+                        if (!failed) failed = std::current_exception();
+                    }
+                    // Its face and resolved font are let go in the thread that made them.
+                    f->face = QRawFont();
+                    f->font = QFont();
+                }))
+                ++started;
+        }
         work(shaping);
     }
+    if (failed) std::rethrow_exception(failed);
     for (size_t i = 0; i < unshaped.size(); ++i)
         keep(*unshaped[i].first, *unshaped[i].second, std::move(results[i]));
     unshaped.clear();
@@ -577,20 +588,6 @@ class PrintingBox : public QProgressDialog {
 };
 
 }  // namespace
-
-void processsettings() {
-    // A print service that drops the connection while a request is written to it is a failed
-    // job, not the end of the program.
-    std::signal(SIGPIPE, SIG_IGN);
-#ifdef __GLIBC__
-    // The PDF engine takes large buffers for every sheet it writes (chunks of megabytes to
-    // compress a sheet) and frees them again. The C library would give that memory back to the
-    // system each time, and the next sheet would fault it in afresh, page by page, a fifth of the
-    // time of a long report. Freed memory is kept for reuse instead.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
-}
 
 const TextMeasure& qtmeasure() {
     static const QtTextMeasure measure;

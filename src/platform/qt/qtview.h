@@ -48,11 +48,6 @@ class QtPrintSink : public PrintSink {
     std::string programfolder_;
 };
 
-// The settings of the whole process that printing relies on, made once at the start of main: a
-// print service that drops its connection does not end the program (SIGPIPE), and memory freed
-// while PDFs are written is kept for reuse.
-void processsettings();
-
 // Widths of printed text in the fonts the Qt sink prints with.
 const TextMeasure& qtmeasure();
 
