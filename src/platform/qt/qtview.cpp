@@ -37,9 +37,14 @@ struct QtView::Impl {
     void framefocus(QWidget* now) {
         for (auto& w : wins) {
             if (!now || !w->window->canvas()->isAncestorOf(now)) continue;
-            for (QWidget* up = now; up && up != w->window->canvas(); up = up->parentWidget())
-                for (auto& [c, widget] : w->widgets)
-                    if (widget == up) return w->window->framefocus(up);
+            for (QWidget* up = now; up && up != w->window->canvas(); up = up->parentWidget()) {
+                auto& all = w->widgets;
+                if (std::any_of(all.begin(), all.end(),
+                                [up](auto& cw) { return cw.second == up; })) {
+                    w->window->framefocus(up);
+                    return;
+                }
+            }
         }
     }
 

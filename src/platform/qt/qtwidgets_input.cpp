@@ -115,7 +115,7 @@ class InputFilter : public QObject {
                     return false;
                 }
                 // Leaving a drop-down chooses the row it was walked to.
-                if (c_->walking()) event([this] { c_->choose(); });
+                if (c_->walking()) act([this] { c_->choose(); });
                 if (*alive_ && c_->LostFocus) run([this] { c_->fire(c_->LostFocus); });
                 return false;
             }
@@ -156,7 +156,7 @@ class InputFilter : public QObject {
         guarded(c_->form().runtime(), fn);
     }
     // An event of the control's own, the window mirrored after it.
-    void event(const std::function<void()>& fn) {
+    void act(const std::function<void()>& fn) {
         run([&] { c_->fire(fn); });
     }
 
@@ -170,7 +170,7 @@ class InputFilter : public QObject {
         Control* to = c_->form().arrowto(*c_, step);
         if (!to) return false;
         if (to != c_)
-            event([to] {
+            act([to] {
                 to->setfocus();
                 if (to->kind() == Kind::OptionButton) to->click();
             });
@@ -185,22 +185,22 @@ class InputFilter : public QObject {
         switch (k->key()) {
             case Qt::Key_Up:
             case Qt::Key_Down:
-                event([this, k] { c_->walk(k->key() == Qt::Key_Up ? -1 : 1); });
+                act([this, k] { c_->walk(k->key() == Qt::Key_Up ? -1 : 1); });
                 return true;
             case Qt::Key_PageUp:
             case Qt::Key_Home:
                 if (k->key() == Qt::Key_Home && !list) return false;  // the caret's
-                event([this] { c_->walkto(0); });
+                act([this] { c_->walkto(0); });
                 return true;
             case Qt::Key_PageDown:
             case Qt::Key_End:
                 if (k->key() == Qt::Key_End && !list) return false;
-                event([this, last] { c_->walkto(last); });
+                act([this, last] { c_->walkto(last); });
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
                 if (!c_->walking()) return false;  // Enter on typed text is the box's KeyPress
-                event([this] { c_->choose(); });
+                act([this] { c_->choose(); });
                 return true;
             default:
                 return false;
