@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QStyleFactory>
 #include <clocale>
 
 #include "app/app.h"
@@ -13,7 +12,7 @@ int main(int argc, char** argv) {
     // Qt has set the C library's locale from the environment; numbers keep the point whatever the
     // language, so no library call can write or read "2,5".
     std::setlocale(LC_NUMERIC, "C");
-    qapp.setStyle(QStyleFactory::create("Fusion"));
+    qapp.setStyle(vt::newappstyle());
     // The program ends through its own exit, or when no window is left.
     qapp.setQuitOnLastWindowClosed(false);
     QString home = qEnvironmentVariable("VANTROPE_HOME", QDir::homePath() + "/Vantrope");

@@ -11,6 +11,34 @@ frmbet::frmbet(Host& app) : Form(app, "frmbet"), app_(app), sh_(app.shared()) {
     caption = "Bet";
     buildcontrols();
     buildboardcontrols();
+    buildtaborder();
+}
+
+// Tab follows the steps of a bet: bettor, player/team, position, amount, PLACE, PAY; then the
+// flights of the board and the rest. The position buttons are one stop, the amounts another.
+void frmbet::buildtaborder() {
+    std::vector<Control*> positions, amounts, flights;
+    for (const char* n :
+         {"cmdwin", "cmdplace", "cmdshow", "cmdboard", "cmdwinall", "cmdplaceall", "cmdshowall"})
+        positions.push_back(&control(n));
+    for (int k = 1; k <= 5; ++k) amounts.push_back(&control("cmdbamount", k));
+    for (int c = 0; c <= 14; ++c) flights.push_back(&control("Check1", c));
+    grouptabs(positions);
+    grouptabs(amounts);
+    std::vector<Control*> order{&control("cbobettor"), &control("lstentries")};
+    for (auto* group : {&positions, &amounts})
+        order.insert(order.end(), group->begin(), group->end());
+    order.push_back(&control("cmddone"));
+    order.push_back(&control("cmdpay"));
+    order.insert(order.end(), flights.begin(), flights.end());
+    taborder(order);
+}
+
+// Where the prompt sends the next key once a bettor is taken or a bet placed: the player/team
+// list, or while it is empty the first flight box that fills it.
+void frmbet::focusboard() {
+    Control& board = control("lstentries");
+    (board.listcount() > 0 ? board : control("Check1", 0)).setfocus();
 }
 
 void frmbet::buildcontrols() {
@@ -58,6 +86,7 @@ void frmbet::buildcontrols() {
     auto& lst = add(Kind::ListBox, "lstentries", "", 8, 192, 372, 330);
     lst.sorted = true;
     lst.fontname = "Courier New";
+    lst.searchfrom = 11;  // letters typed in the list find a name, past its flight label
     lst.tooltip = "Players/teams grouped by ascending alphabetic sequence within flight";
     lst.Click = [this] { lstentries_Click(); };
 

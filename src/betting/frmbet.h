@@ -32,6 +32,8 @@ class frmbet : public Form {
 
     void buildcontrols();
     void buildboardcontrols();
+    void buildtaborder();
+    void focusboard();
     void showdataerror();
     void setcolor(const std::string& name, uint32_t c);
     uint32_t color(const std::string& name);

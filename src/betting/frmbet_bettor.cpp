@@ -114,6 +114,7 @@ void frmbet::listbettor() {
         });
     if (!whole) return;
     addlistline({kDivider}, 0, Bet{});
+    focusboard();
 }
 
 }  // namespace vt

@@ -14,6 +14,8 @@ namespace vt {
 void frmbet::position_Click(const std::string& wps, long pos) {
     control("txtwps").settext(wps);
     sh_.betpos = pos;
+    // The prompt goes on to the amount.
+    if (Control* first = tabentry(control("cmdbamount", 1)); first->visible()) first->setfocus();
 }
 
 void frmbet::cmdbamount_Click(int index) {
@@ -35,6 +37,7 @@ void frmbet::cmdclrpos_Click() {
     control("txtamount").settext("0");
     control("txthorse").settext(" ");
     prompts_white();
+    focusboard();
 }
 
 void frmbet::missing() {
@@ -157,6 +160,7 @@ void frmbet::cmddone_Click() {
     pay.setvisible(true);
     pay.setcaption(" or Click when " + Format(sh_.newtotal, "$#,##0.00") + " Paid");
     for (const char* n : {"lbltwo", "lblthree", "lblfour"}) setcolor(n, white);
+    focusboard();  // a new player/team for the next bet: a second Enter pays nothing
 }
 
 }  // namespace vt

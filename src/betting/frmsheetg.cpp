@@ -33,6 +33,26 @@ frmsheetg::frmsheetg(Host& app) : Form(app, "frmsheetg"), app_(app), sh_(app.sha
     caption = "Form1";
     buildcontrols();
     buildbetrows();
+    buildtaborder();
+}
+
+// Tab follows a sheet's steps: the bettor, the player/team, the amount, the WIN, PLACE and SHOW
+// boxes, Place Next Bet; then the flights and the rest. The amount boxes are one stop, the
+// three bet boxes another.
+void frmsheetg::buildtaborder() {
+    std::vector<Control*> amount{&control("txtbetamt"), &control("txtplus")};
+    for (int i = 0; i < 5; ++i) amount.push_back(&control("txtamt", i));
+    std::vector<Control*> bets{&control("txtwin"), &control("txtplace"), &control("txtshow")};
+    grouptabs(amount);
+    grouptabs(bets);
+    std::vector<Control*> order;
+    for (const char* n : {"txtname", "lstentries", "txtticket", "txtplayer", "lstplayers"})
+        order.push_back(&control(n));
+    for (auto* group : {&amount, &bets}) order.insert(order.end(), group->begin(), group->end());
+    order.push_back(&control("cmdplacebets"));
+    order.push_back(&control("cmdclrentries"));
+    for (int c = 0; c <= 14; ++c) order.push_back(&control("Check1", c));
+    taborder(order);
 }
 
 void frmsheetg::buildcontrols() {
@@ -131,19 +151,20 @@ void frmsheetg::buildcontrols() {
 void frmsheetg::buildbetrows() {
     auto& title = add(Kind::TextBox, "Text4", "   Bet Amount", 672, 140, 110, 24);
     title.locked = true;
+    // Text boxes used as buttons: a click, or Enter or Space on the focused box, adds or sets.
     auto& amt = add(Kind::TextBox, "txtbetamt", "", 786, 140, 110, 24);
-    amt.locked = true;
+    amt.asbutton();
     amt.tooltip =
         "Sets amount used for each click in Next Bet. Click to increase this amount by $1";
     amt.Click = [this] { txtbetamt_Click(); };
     auto& plus = add(Kind::TextBox, "txtplus", "+", 900, 140, 30, 24);
-    plus.locked = true;
+    plus.asbutton();
     plus.tooltip = "Click to change the bet amount from plus to minus";
     plus.Click = [this] { txtplus_Click(); };
     const char* steps[5] = {".25", "1", "5", "25", " C"};
     for (int i = 0; i < 5; ++i) {
         auto& b = add(Kind::TextBox, "txtamt", i, steps[i], 672 + i * 68, 170, 64, 24);
-        b.locked = true;
+        b.asbutton();
         b.tooltip = i == 4 ? "Click to set the current Bet Amount to $0"
                            : "Click to add this amount to the Bet Amount";
         b.Click = [this, i] { txtamt_Click(i); };
@@ -173,6 +194,7 @@ void frmsheetg::buildbetrows() {
     control("txtwintot").tooltip =
         "Total win, place, and show bets for the current entry. Should correspond to bet sheet "
         "totals.";
+    for (const char* n : {"txtwin", "txtplace", "txtshow"}) control(n).asbutton();
     control("txtwin").Click = [this] { column_Click("txtwin", "txtwintot"); };
     control("txtplace").Click = [this] { column_Click("txtplace", "txtplacetot"); };
     control("txtshow").Click = [this] { column_Click("txtshow", "txtshowtot"); };
@@ -340,6 +362,7 @@ void frmsheetg::txtticket_KeyPress(int& key) {
     }
     box.settext("");
     choosebettor(ticket, name);
+    control("txtplayer").setfocus();  // the sheet's first player/team
 }
 
 Money frmsheetg::amountof(const std::string& box) { return shownamount(control(box).text()); }

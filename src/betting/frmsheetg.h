@@ -22,6 +22,7 @@ class frmsheetg : public Form {
   private:
     void buildcontrols();
     void buildbetrows();
+    void buildtaborder();
 
     // The lists: the bettor names from the first one at or after `search`; the players/teams
     // (flight label and name) of the ticked flights, or of every flight when searching by name.

@@ -76,6 +76,7 @@ void frmsheetg::cmdplacebets_Click() {
     // The flight's bets, totals and odds, read back from its file.
     sumbets(app_);
     emptynextbet();
+    control("txtplayer").setfocus();  // the sheet's next player/team
 }
 
 }  // namespace vt

@@ -121,20 +121,54 @@ void frmpay::layout() {
         "Click here to calculate payoffs for the selected winning player teams and to display a "
         "list of winning "
         "bettors";
-    calc.Click = [this] { cmdcalc_Click(); };
+    // After each step the focus goes where the next key belongs: the winning bettors once they
+    // are listed (never the PAY button that took CALCULATE's place), the first finisher after
+    // CLEAR ALL WINNERS, the print choices once they show.
+    calc.Click = [this] {
+        cmdcalc_Click();
+        if (calculated_) control("lstwinners").setfocus();
+    };
     Control& pay = button("cmdpay", "PAY WINNING BETTOR", 826, 428);
     pay.tooltip =
         "Calculate payoff amount for selected bettor winner and remove name from winners list";
-    pay.Click = [this] { cmdpay_Click(); };
-    button("cmdclear", "CLEAR ALL WINNERS", 630, 468).Click = [this] { cmdclear_Click(); };
+    pay.Click = [this] {
+        cmdpay_Click();
+        control("lstwinners").setfocus();
+    };
+    button("cmdclear", "CLEAR ALL WINNERS", 630, 468).Click = [this] {
+        cmdclear_Click();
+        control("cmbpos", 0).setfocus();
+    };
     Control& prt = button("cmdprtsumm", "PRINT OPTIONS", 826, 468);
     prt.tooltip =
         "Click on a winning bettor name in the Winners list and click here to print payoff detail";
-    prt.Click = [this] { cmdprtsumm_Click(); };
+    prt.Click = [this] {
+        cmdprtsumm_Click();
+        control("cmbbn").setfocus();
+    };
     button("cmdrules", "DISPLAY  PAYOFF RULES", 630, 508).Click = [this] { cmdrules_Click(); };
     Control& ret = button("cmdreturn", "MAIN MENU", 826, 508);
     ret.tooltip = "Return to main menu";
     ret.Click = [this] { cmdreturn_Click(); };
+    buildtaborder();
+}
+
+// Tab follows the instructions: round, flight, house and multiplier, each finisher's position
+// and entry, CALCULATE, the winners and what follows.
+void frmpay::buildtaborder() {
+    std::vector<Control*> order;
+    for (int r = 1; r <= nrounds; ++r) order.push_back(&control("Option" + std::to_string(r)));
+    for (int f = 1; f <= nflights; ++f) order.push_back(&control("optflight", f));
+    order.push_back(&control("txthousepct"));
+    order.push_back(&control("txtmult"));
+    for (int i = 0; i < 10; ++i) {
+        order.push_back(&control("cmbpos", i));
+        order.push_back(&control("cmbpt", i));
+    }
+    for (const char* n : {"cmdcalc", "lstwinners", "cmdpay", "cmdprtsumm", "cmbbn", "cmdclear",
+                          "cmdrules", "cmdreturn"})
+        order.push_back(&control(n));
+    taborder(order);
 }
 
 void frmpay::Form_Load() {
@@ -186,10 +220,12 @@ void frmpay::optflight_Click(int f) {
 void frmpay::cmbpos_Click(int i) {
     Shared& s = sh();
     Control& box = control("cmbpos", i);
+    // A position refused leaves its box empty, with the focus, for the position to enter there.
     if (i != s.nextpos) {
         --s.nextpos;
         app_.msgbox(kConsecutive);
         box.settext("");
+        box.setfocus();
         return;
     }
     long p = static_cast<long>(Val(box.text()));
@@ -197,12 +233,14 @@ void frmpay::cmbpos_Click(int i) {
         app_.msgbox(
             "Win and Place entries already equal or exceed 3 winners. No Show entries allowed");
         box.settext("");
+        box.setfocus();
         return;
     }
     if (p > 1 && s.npos1 > 2) {
         app_.msgbox(
             "Win entries already equal or exceed 3 winners. No Place or Show entries allowed");
         box.settext("");
+        box.setfocus();
         return;
     }
     ++s.nextpos;
@@ -217,6 +255,7 @@ void frmpay::cmbpt_Click(int i) {
         if (control("cmbpt", j).text() == box.text()) {
             app_.msgbox("Duplicate entry");
             box.settext("");
+            box.setfocus();
             return;
         }
     if (box.listindex() >= 0) sh().winnerrow[i + 1] = box.itemdata(box.listindex());

@@ -45,6 +45,7 @@ class frmpay : public Form {
     Shared& sh() { return app_.shared(); }
 
     void layout();
+    void buildtaborder();
     // Empties the tables of the last calculation.
     void clearpayofftables();
     // The entry number of finisher slot s (1..10) from its box: the chosen item's entry number,

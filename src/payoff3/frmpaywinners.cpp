@@ -99,24 +99,41 @@ void frmpaywinners::layout() {
         const char* tip;
         std::function<void()> click;
     };
+    // After a finisher is entered, the payoffs calculated or a bettor paid, the focus goes back
+    // to the list for the next pick (never to the PAY button that took CALCULATE's place).
     const B buttons[] = {
         {"cmdwinner", "ENTER WINNER",
          "Enter selected player/team as WINNER. Click up to 10 winners",
-         [this] { cmdwinner_Click(); }},
+         [this] {
+             cmdwinner_Click();
+             picknext();
+         }},
         {"cmdplace", "ENTER PLACE",
          "Enter selected player/team as second place winner. Click up to 10 place winners",
-         [this] { cmdplace_Click(); }},
+         [this] {
+             cmdplace_Click();
+             picknext();
+         }},
         {"cmdshow", "ENTER SHOW",
          "Enter selected player/team as third place winner. Click up to 10 show winners.",
-         [this] { cmdshow_Click(); }},
+         [this] {
+             cmdshow_Click();
+             picknext();
+         }},
         {"cmdtrack", "USE OUTSIDE PAYOFF",
          "Enter track payoff amounts for win, place, and show in the payoff boxes above and click "
          "Use Track Payoff",
          [this] { cmdtrack_Click(); }},
         {"cmdpayoff", "CALCULATE  PAYOFF", "Calculate WIN,PLACE, and SHOW payoff ",
-         [this] { cmdpayoff_Click(); }},
+         [this] {
+             cmdpayoff_Click();
+             if (!control("cmdpayoff").visible()) picknext();
+         }},
         {"cmdpay", "PAY WINNER", "Calculate payoff amount, remove name from winner list",
-         [this] { cmdpay_Click(); }},
+         [this] {
+             cmdpay_Click();
+             picknext();
+         }},
         {"cmdreturn", "MAIN MENU", "Return to main menu", [this] { cmdreturn_Click(); }},
     };
     int y = 348;
@@ -172,6 +189,26 @@ void frmpaywinners::layout() {
     bottom("lblpaid", "PAID", "txtpaid", 180, 44, "Total amount paid to winners so far");
     bottom("Label6", "ROUNDED PAID", "txtrounded", 360, 110, "Total amount paid to winners so far");
     control("txtrounded").tooltip = "Total rounded amount paid to winners so far";
+    buildtaborder();
+}
+
+// Tab follows the steps: round, flight, the player/team list and the three ENTER buttons, house
+// and multiplier, CALCULATE and PAY, then the outside payoffs and the way out.
+void frmpaywinners::buildtaborder() {
+    std::vector<Control*> order;
+    for (int r = 1; r <= nrounds; ++r) order.push_back(&control("Option" + std::to_string(r)));
+    for (int f = 1; f <= nflights; ++f) order.push_back(&control("optflight", f));
+    for (const char* n : {"lstwinners", "cmdwinner", "cmdplace", "cmdshow", "txthousepct",
+                          "txtmult", "cmdpayoff", "cmdpay"})
+        order.push_back(&control(n));
+    for (const char* n : kPayoffBoxes) order.push_back(&control(n));
+    order.push_back(&control("cmdtrack"));
+    order.push_back(&control("cmdreturn"));
+    taborder(order);
+}
+
+void frmpaywinners::picknext() {
+    if (loaded()) control("lstwinners").setfocus();
 }
 
 void frmpaywinners::Form_Load() {

@@ -36,6 +36,9 @@ class frmpaywinners : public Form {
   private:
     Host& app_;
     void layout();
+    void buildtaborder();
+    // The focus to the list, where the next finisher or winning bettor is picked.
+    void picknext();
     void enterfinisher(int pos);
     void fillentrylist();
     void resetcalc();

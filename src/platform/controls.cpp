@@ -77,6 +77,7 @@ void Control::settext(const std::string& s) {
     bool changed = text_ != s;
     text_ = s;
     touch();
+    textedited();
     // Text set in code leaves the caret at its end, so typing goes on after it.
     if (changed) movecaretend();
     if (changed && (kind_ == Kind::TextBox || kind_ == Kind::ComboBox) && Change) fire(Change);
@@ -90,9 +91,17 @@ void Control::replaceselection(const std::string& s) {
     bool changed = next != text_;
     text_ = std::move(next);
     touch();
+    textedited();
     selstart = start + static_cast<int>(s.size());
     sellength = 0;
     if (changed && Change) fire(Change);
+}
+
+void Control::textedited() {
+    if (kind_ != Kind::ComboBox) return;
+    walking_ = false;
+    if (listindex_ >= 0 && (listindex_ >= listcount() || items_[listindex_].text != text_))
+        listindex_ = -1;
 }
 
 void Control::setfocus() {
@@ -187,9 +196,10 @@ void Control::removeitem(int i) {
     if (i < 0 || i >= listcount()) return;
     touchlist();
     items_.erase(items_.begin() + i);
-    if (listindex_ == i)
+    if (listindex_ == i) {
         listindex_ = -1;
-    else if (listindex_ > i)
+        walking_ = false;
+    } else if (listindex_ > i)
         --listindex_;
 }
 
@@ -198,6 +208,7 @@ void Control::clear() {
     items_.clear();
     listindex_ = -1;
     newindex_ = -1;
+    walking_ = false;
     topindex = 0;
     if (kind_ == Kind::ComboBox) text_.clear();
 }
@@ -205,12 +216,59 @@ void Control::clear() {
 void Control::setlistindex(int i) {
     if (i < -1 || i >= listcount()) throw std::out_of_range("listindex");
     listindex_ = i;
+    walking_ = false;
     touch();
     if (kind_ == Kind::ComboBox) text_ = i >= 0 ? items_[i].text : std::string();
     if (kind_ == Kind::FileListBox) filename = i >= 0 ? items_[i].text : std::string();
     if (kind_ == Kind::DirListBox && i >= 0)
         return;  // a pick moves the highlight; a double click opens
     if (Click) fire(Click);
+}
+
+int Control::walkstart() const {
+    if (text_.empty()) return 0;
+    if (int i = findtyped(text_, 0); i >= 0) return i;
+    if (sorted) {
+        for (int i = 0; i < listcount(); ++i)
+            if (comparenocase(items_[i].text, text_) > 0) return i;
+        return listcount() - 1;
+    }
+    return 0;
+}
+
+void Control::walk(int step) {
+    if (listcount() == 0) return;
+    walkto(listindex_ < 0 ? walkstart() : std::clamp(listindex_ + step, 0, listcount() - 1));
+}
+
+void Control::walkto(int row) {
+    if (kind_ != Kind::ComboBox || locked || row < 0 || row >= listcount()) return;
+    if (row == listindex_ && text_ == items_[row].text) return;  // at an end of the list
+    listindex_ = row;
+    text_ = items_[row].text;
+    walking_ = true;
+    movecaretend();
+    touch();
+}
+
+void Control::choose() {
+    if (!walking_) return;
+    walking_ = false;
+    touch();
+    if (enabled_ && visible_ && Click) fire(Click);
+}
+
+int Control::findtyped(const std::string& typed, int from) const {
+    const int n = listcount();
+    if (typed.empty() || n == 0) return -1;
+    const size_t at = static_cast<size_t>(std::max(searchfrom, 0));
+    for (int k = 0; k < n; ++k) {
+        const int i = ((from + k) % n + n) % n;
+        const std::string& t = items_[i].text;
+        if (t.size() >= at + typed.size() && comparenocase(t.substr(at, typed.size()), typed) == 0)
+            return i;
+    }
+    return -1;
 }
 
 int Control::findbydata(long d) const {
@@ -494,8 +552,18 @@ void Control::keypress(int code) {
         setfocus();
         int k = code;
         if (KeyPress) KeyPress(k);
+        if (keyclick && (k == vbKeyReturn || k == ' ')) {
+            if (Click) fire(Click);
+            return;
+        }
         if (k == 0 || locked) return;
         if (kind_ != Kind::TextBox && kind_ != Kind::ComboBox) return;
+        if (droplist) {
+            // A drop-down list takes no typed text: a letter shows the next row it begins.
+            if (k >= 32 && k < 256)
+                walkto(findtyped(std::string(1, static_cast<char>(k)), listindex_ + 1));
+            return;
+        }
         // The key edits at the caret, over the selection when there is one.
         if (k == vbKeyBack) {
             if (sellength <= 0 && selstart > 0) {
@@ -568,7 +636,8 @@ void Form::unload() {
 }
 
 bool Control::takestab() const {
-    return tabstop && !(locked && (kind_ == Kind::TextBox || kind_ == Kind::ComboBox));
+    const bool shows = locked && !keyclick && (kind_ == Kind::TextBox || kind_ == Kind::ComboBox);
+    return tabstop && !shows && form_.tabentry(*this) == this;
 }
 
 Control* Form::firsttypedbox() const {
@@ -585,6 +654,70 @@ Control* Form::firsttypedbox() const {
         return c;
     }
     return nullptr;
+}
+
+void Form::taborder(const std::vector<Control*>& first) {
+    std::vector<Control*> rest(order_);
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](Control* a, Control* b) { return a->tabindex < b->tabindex; });
+    int next = 0;
+    for (Control* c : first) c->tabindex = next++;
+    for (Control* c : rest)
+        if (std::find(first.begin(), first.end(), c) == first.end()) c->tabindex = next++;
+}
+
+void Form::grouptabs(const std::vector<Control*>& members) {
+    const int id = static_cast<int>(groups_.size()) + 1;
+    for (Control* c : members) groups_[c] = id;
+}
+
+std::vector<Control*> Form::tabgroup(const Control& c) const {
+    std::vector<Control*> members;
+    auto frame = container.find(const_cast<Control*>(&c));
+    auto group = groups_.find(&c);
+    if (c.kind() == Kind::OptionButton && frame != container.end()) {
+        for (Control* o : order_)
+            if (o->kind() == Kind::OptionButton && container.count(o) &&
+                container.at(o) == frame->second)
+                members.push_back(o);
+    } else if (group != groups_.end()) {
+        for (Control* o : order_)
+            if (auto g = groups_.find(o); g != groups_.end() && g->second == group->second)
+                members.push_back(o);
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](Control* a, Control* b) { return a->tabindex < b->tabindex; });
+    return members;
+}
+
+namespace {
+
+bool works(const Control* c) { return c->visible() && c->enabled(); }
+
+}  // namespace
+
+Control* Form::tabentry(const Control& c) const {
+    const std::vector<Control*> members = tabgroup(c);
+    // The member the arrows went to keeps the stop, so Tab and Shift+Tab leave the group from it.
+    for (Control* m : members)
+        if (m == focused && works(m)) return m;
+    for (Control* m : members)
+        if (m->kind() == Kind::OptionButton && m->value() && works(m)) return m;
+    for (Control* m : members)
+        if (works(m)) return m;
+    return const_cast<Control*>(&c);  // a control of this form
+}
+
+Control* Form::arrowto(const Control& c, int step) const {
+    const std::vector<Control*> members = tabgroup(c);
+    std::vector<Control*> working;
+    for (Control* m : members)
+        if (works(m) || m == &c) working.push_back(m);
+    auto at = std::find(working.begin(), working.end(), &c);
+    if (at == working.end()) return nullptr;
+    const int n = static_cast<int>(working.size());
+    const int i = static_cast<int>(at - working.begin());
+    return working[static_cast<size_t>(((i + step) % n + n) % n)];
 }
 
 void Form::closerequest() {

@@ -128,8 +128,15 @@ class Control {
         locked = true;
         tabstop = false;
     }
+    // A locked text box used as a button: Tab stops there, and Enter or Space clicks it.
+    bool keyclick = false;
+    void asbutton() {
+        locked = true;
+        keyclick = true;
+    }
     // Tab stops here. A locked text or combo box only shows its text: Tab passes it by, and a
-    // click still puts the caret there (to select and copy).
+    // click still puts the caret there (to select and copy). Of a group of controls Tab treats
+    // as one stop (Form::tabgroup), Tab stops only at the group's entry.
     bool takestab() const;
     int maxlength = 0;
     int alignment = 0;  // 0 left, 1 right, 2 centre
@@ -155,6 +162,21 @@ class Control {
     int newindex() const { return newindex_; }
     int listindex() const { return listindex_; }
     void setlistindex(int i);  // fires Click
+    // A closed drop-down walked with the arrow keys (or, in a drop-down list, by type-ahead)
+    // shows each row it reaches, as its list index and text, without choosing it: choose() then
+    // runs Click once, for the row left shown (the view chooses at Enter and when the box loses
+    // the focus), never for a row passed over. A row set in code or picked from the open list
+    // (setlistindex) is chosen at once. A text that is not the row's leaves no row chosen; the
+    // first step from there goes to the first row the text begins (in a sorted box, else the
+    // first row after the text), or to the first row.
+    void walk(int step);
+    void walkto(int row);
+    bool walking() const { return walking_; }
+    void choose();
+    // Type-ahead: the first row from `from` on, going round, whose text from character
+    // `searchfrom` on begins with `typed` (letter case aside); -1 when none.
+    int findtyped(const std::string& typed, int from) const;
+    int searchfrom = 0;
     int topindex = 0;
     // List boxes allowing several selections: each item's selected state.
     bool multiselect = false;
@@ -231,6 +253,9 @@ class Control {
   private:
     // Puts s in place of the selection (or at the caret) and the caret after it; fires Change.
     void replaceselection(const std::string& s);
+    // A combo box whose text is no longer its row's shows no row; an edit ends a walk.
+    void textedited();
+    int walkstart() const;
     Form& form_;
     Kind kind_;
     std::string name_;
@@ -238,6 +263,7 @@ class Control {
     std::string text_;
     bool visible_ = true, enabled_ = true;
     int value_ = 0;
+    bool walking_ = false;
     std::vector<ListItem> items_;
     int listindex_ = -1, newindex_ = -1;
     uint64_t rev_ = 1, listrev_ = 1;
@@ -286,6 +312,18 @@ class Form {
     // The frame a control sits in (option buttons of one frame form a group). Positions stay in
     // form coordinates also for controls inside a frame.
     std::map<Control*, Control*> container;
+    // Tab goes through these controls first, in this order, then through the others in the
+    // order they had.
+    void taborder(const std::vector<Control*>& first);
+    // Controls Tab treats as one stop, walked with the arrow keys: the option buttons of one
+    // frame, and each set of controls grouped here. Tab stops at the member that has the focus,
+    // else at the group's chosen option, else at its first member that works.
+    void grouptabs(const std::vector<Control*>& members);
+    // c's group in tab order (empty when c is in none), its entry (c itself when in none), and
+    // the working member `step` places on from c, going round (null when c is in no group).
+    std::vector<Control*> tabgroup(const Control& c) const;
+    Control* tabentry(const Control& c) const;
+    Control* arrowto(const Control& c, int step) const;
 
   protected:
     // A control with its caption and its place (left, top, width, height).
@@ -304,6 +342,7 @@ class Form {
     bool visible_ = false, loaded_ = false;
     std::map<std::pair<std::string, int>, std::unique_ptr<Control>> controls_;
     std::vector<Control*> order_;
+    std::map<const Control*, int> groups_;  // the groups made by grouptabs, numbered from 1
 };
 
 }  // namespace vt

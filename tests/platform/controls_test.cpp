@@ -55,6 +55,22 @@ TEST_F(Controls, OptionsClearOnlyTheirOwnFrame) {
     c("optpick", 4).setvalue(0);
     EXPECT_EQ(log(), (std::vector<std::string>{"optpick(1).Click", "optpick(3).Click",
                                                "optpick(2).Click", "optpick(4).Click"}));
+    // A frame's options are one Tab stop: its chosen option, else its first; the arrows go round.
+    EXPECT_FALSE(c("optpick", 1).takestab());
+    EXPECT_TRUE(c("optpick", 2).takestab());
+    EXPECT_TRUE(c("optpick", 3).takestab());
+    EXPECT_EQ(probe().arrowto(c("optpick", 2), 1), &c("optpick", 1));
+    EXPECT_EQ(probe().arrowto(c("optpick", 4), -1), &c("optpick", 3));
+    EXPECT_EQ(probe().arrowto(c("txtname"), 1), nullptr);
+    // A group made by the screen, put first in the Tab order: a member that is hidden is passed.
+    probe().grouptabs({&c("cmdok"), &c("chkpaid")});
+    probe().taborder({&c("cmdok"), &c("chkpaid")});
+    EXPECT_LT(c("chkpaid").tabindex, c("fraa").tabindex);
+    EXPECT_TRUE(c("cmdok").takestab());
+    EXPECT_FALSE(c("chkpaid").takestab());
+    c("cmdok").setvisible(false);
+    EXPECT_TRUE(c("chkpaid").takestab());
+    EXPECT_EQ(probe().arrowto(c("chkpaid"), 1), &c("chkpaid"));
 }
 
 TEST_F(Controls, SortedListKeepsItemDataAndNewIndex) {
@@ -107,6 +123,42 @@ TEST_F(Controls, ComboListIndexSetsTextAndFiresClick) {
     cmb.settext("7");
     EXPECT_EQ(log().back(), "cmbpos.Change");
     EXPECT_EQ(cmb.listcount(), 2);
+    EXPECT_EQ(cmb.listindex(), -1);  // a text that is not the row's leaves no row chosen
+
+    // Walking shows each row without choosing it; choosing clicks once, for the row left shown.
+    cmb.additem("3");
+    cmb.settext("");
+    mark();
+    for (int i = 0; i < 4; ++i) cmb.walk(1);  // from no row to the first, then on to the last
+    EXPECT_EQ(cmb.text(), "3");
+    EXPECT_TRUE(cmb.walking());
+    EXPECT_TRUE(log().empty());
+    cmb.choose();
+    cmb.choose();
+    EXPECT_EQ(log(), std::vector<std::string>{"cmbpos.Click"});
+    EXPECT_EQ(cmb.listindex(), 2);
+    // From a typed text the walk starts at the row it begins; a text set meanwhile ends the walk.
+    cmb.settext("2");
+    cmb.walk(-1);
+    EXPECT_EQ(cmb.listindex(), 1);
+    cmb.settext("");
+    mark();
+    cmb.choose();
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(cmb.listindex(), -1);
+    // A drop-down list takes no typed text: a letter walks to the next row it begins.
+    cmb.droplist = true;
+    cmb.keypress('3');
+    EXPECT_EQ(cmb.text(), "3");
+    EXPECT_TRUE(cmb.walking());
+    // Type-ahead may match past a column, as a board line's name past its flight.
+    cmb.searchfrom = 2;
+    cmb.additem("A BAKER");
+    cmb.additem("B BAKER");
+    EXPECT_EQ(cmb.findtyped("bak", 0), 3);
+    EXPECT_EQ(cmb.findtyped("bak", 4), 4);
+    EXPECT_EQ(cmb.findtyped("bak", 5), 3);
+    EXPECT_EQ(cmb.findtyped("b baker", 0), -1);
 }
 
 TEST_F(Controls, KeyPressGetsTheKeyByReference) {

@@ -230,11 +230,13 @@ TEST_F(FormSweep, ScreensOpenOnAWorkingControlAndStrayKeysLeaveShownBoxesAlone) 
     EXPECT_GE(shownonly, 60);
 }
 
-// Enter on a focused command button clicks it, once, on every screen; Space still does.
+// Enter on a focused command button clicks it, once, on every screen; Space still does. So do
+// they on a text box used as a button (the bet sheet's amounts and bet boxes).
 TEST_F(FormSweep, EnterOnAFocusedButtonClicksIt) {
-    int buttons = 0;
+    int buttons = 0, boxes = 0;
     sweep([&](Control& c, QWidget* w, RealInput& input) {
-        if (c.kind() != Kind::CommandButton) return;
+        if (c.kind() != Kind::CommandButton && !c.keyclick) return;
+        boxes += c.keyclick;
         const std::string click = nameof(c) + " Click";
         w->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), w) << click;
@@ -250,6 +252,7 @@ TEST_F(FormSweep, EnterOnAFocusedButtonClicksIt) {
         ++buttons;
     });
     EXPECT_GT(buttons, 100);
+    EXPECT_EQ(boxes, 10);
 }
 
 // A list or combo box that shows no choice has no current row: when it takes the focus from the

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWheelEvent>
 #include <fstream>
 
 #include "platform/qt/qtwidgets.h"
@@ -244,11 +245,31 @@ TEST_F(QtViewTest, AnEditableComboTakesTypedKeysAndEnter) {
     input->type("b");
     input->key(Qt::Key_Return);
     EXPECT_EQ(demo().log.back(), "bettor BALMER-ARNOLD");
-    // The arrow keys pick from the list.
-    input->key(Qt::Key_Down);
+    // The arrows walk the closed list, showing each row and choosing none; Enter chooses the row
+    // shown, once, and is no Enter on a typed name.
+    const size_t before = demo().log.size();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) input->key(k);
     EXPECT_EQ(c.listindex(), 0);
-    EXPECT_EQ(demo().log.back(), "cbobettor.Click ADAMS-JOHN");
     EXPECT_EQ(b->currentText(), "ADAMS-JOHN");
+    EXPECT_EQ(demo().log.size(), before);
+    input->key(Qt::Key_Return);
+    EXPECT_EQ(demo().log.back(), "cbobettor.Click ADAMS-JOHN");
+    EXPECT_EQ(demo().log.size(), before + 1);
+    // The first letters, then Down: the first row they begin. The wheel walks nothing; leaving
+    // the box chooses the row shown.
+    input->key(Qt::Key_A, Qt::ControlModifier);
+    input->type("ba");
+    input->key(Qt::Key_Down);
+    EXPECT_EQ(b->currentText(), "BAKER-JANE");
+    const QPoint over = input->at(b);
+    QWheelEvent wheel(over, b->mapToGlobal(b->rect().center()), {}, {0, -120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(input->handle(), &wheel);
+    EXPECT_EQ(c.text(), "BAKER-JANE");
+    EXPECT_EQ(demo().log.size(), before + 1);
+    input->click(widget<QLineEdit>("txtamount"));
+    EXPECT_EQ(demo().log.back(), "cbobettor.Click BAKER-JANE");
+    EXPECT_EQ(demo().log.size(), before + 2);
 }
 
 TEST_F(QtViewTest, TextBoxesLabelsPicturesAndFramesAnswerTheMouse) {
@@ -348,6 +369,48 @@ TEST_F(QtViewTest, ListsShowTheModelOrderAndPicksFireClick) {
     Control& flt = demo().control("cmbflight");
     ASSERT_GE(flt.listindex(), 0);
     EXPECT_EQ(flt.text(), flt.list(flt.listindex()));
+    // Closed, a drop-down list walks by its letters too, and counts only the row chosen.
+    const size_t clicks = demo().count("cmbflight.Click");
+    input->type("c");
+    EXPECT_EQ(widget<QComboBox>("cmbflight")->currentText(), "C");
+    input->key(Qt::Key_Home);
+    EXPECT_EQ(flt.text(), "A");
+    EXPECT_EQ(demo().count("cmbflight.Click"), clicks);
+    input->key(Qt::Key_Return);
+    EXPECT_EQ(demo().count("cmbflight.Click"), clicks + 1);
+
+    // Letters typed in a list pick the first row they begin, as a click does.
+    input->click(l->viewport(), l->visualRect(l->model()->index(0, 0)).center());
+    input->type("wi");
+    EXPECT_EQ(c.text(), "WILSON");
+    EXPECT_EQ(demo().log.back(), "lstnames.Click");
+}
+
+// The control with the focus stands in a solid frame of the style's own colour, drawn around
+// it: the control keeps the colours it has.
+TEST_F(QtViewTest, TheFocusedControlIsFramed) {
+    auto* ok = widget<QPushButton>("cmdok");
+    auto* ret = widget<QPushButton>("cmdreturn");
+    ASSERT_TRUE(ok && ret);
+    const QColor frame(0, 70, 200);
+    auto pixel = [&](QWidget* w, QPoint p) {
+        QWidget* canvas = w->parentWidget();
+        return canvas->grab().toImage().pixelColor(w->mapTo(canvas, p));
+    };
+    auto framed = [&](QWidget* w) {
+        return pixel(w, {-2, w->height() / 2}) == frame &&
+               pixel(w, {w->width() + 1, w->height() / 2}) == frame &&
+               pixel(w, {w->width() / 2, -2}) == frame;
+    };
+    input->click(ok);
+    QTest::mouseMove(input->handle(), QPoint(5, 5));  // no longer over the button
+    EXPECT_TRUE(framed(ok));
+    const QColor inside = pixel(ok, {10, ok->height() / 2});
+    input->key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ret);
+    EXPECT_TRUE(framed(ret));
+    EXPECT_FALSE(framed(ok));
+    EXPECT_EQ(pixel(ok, {10, ok->height() / 2}), inside);
 }
 
 TEST_F(QtViewTest, ListsAndGridsFollowEachChangeInOneStep) {

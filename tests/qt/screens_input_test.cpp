@@ -2,6 +2,7 @@
 // focus, typing goes there; a screen opens ready for typing; lists hold no pick the cashier did
 // not make; the program's end ends the event loop.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -40,6 +42,18 @@ class ScreenInput : public AppTest {
     template <class W>
     W* widget(QWidget* win, const char* name) {
         return win->findChild<W*>(name);
+    }
+    // The control whose widget (or a part of it) has the focus.
+    static std::string focusedname(QWidget* win) {
+        for (QWidget* w = QApplication::focusWidget(); w && w != win; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+                return w->objectName().toStdString();
+        return "";
+    }
+    // Tab until the control has the focus.
+    void tabto(QWidget* win, const std::string& name) {
+        for (int i = 0; i < 80 && focusedname(win) != name; ++i) input->key(Qt::Key_Tab);
+        ASSERT_EQ(focusedname(win), name);
     }
     std::unique_ptr<RealInput> input;
 };
@@ -184,98 +198,151 @@ TEST_F(ScreenInput, PlacingABetLeavesNoPriorBetPicked) {
     EXPECT_EQ(f.control("lstbetsprior").listindex(), 0);
 }
 
-// A bet taken with the keyboard alone: the bettor typed, a flight ticked, the first Down on the
-// board takes its first player, Enter presses WIN, the amount, PLACE and PAY, and the focus is
-// back in the bettor box for the next bettor. Tab passes the prompts and the read-only boxes by.
-TEST_F(ScreenInput, AWholeBetByTheKeyboardAlone) {
+// A plain bet taken with the keyboard alone, as a busy table takes it. The bettor: the first
+// letters of the name, Down, Enter; the focus goes on to the board, where the first letters of a
+// player pick him; Tab to WIN and Enter; the focus goes on to the amounts: the arrows to $2 and
+// Enter; Tab to PLACE and Enter. The focus is back on the board, so the Enter that slips after
+// it pays nothing. Tab to PAY and Enter, and the bettor box has the focus for the next bettor.
+// About fifteen keys besides the letters; Tab passes the prompts and the read-only boxes by.
+TEST_F(ScreenInput, APlainBetTakesAboutFifteenKeysAndEnterTwiceNeverPays) {
     folder.write("Players", "1,1,\"\",\"NICKLAUS-JACK\"\r\n2,1,\"\",\"PALMER-ARNOLD\"\r\n");
     QWidget* win = open("cmdbet", "frmbet");
     ASSERT_NE(win, nullptr);
     Form& f = app->form("frmbet");
-    auto* bettor = widget<QComboBox>(win, "cbobettor");
-    ASSERT_NE(bettor, nullptr);
-    auto focused = [&] {
-        QWidget* now = QApplication::focusWidget();
-        return now && bettor->isAncestorOf(now) ? bettor : now;
-    };
-    EXPECT_EQ(focused(), bettor);
-    int keys = 0, tabs = 0;
-    std::vector<std::string> passed;
-    auto press = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    input->click(widget<QCheckBox>(win, "Check1(0)"));  // the flights are ticked once a visit
+    input->click(widget<QComboBox>(win, "cbobettor")->lineEdit());
+    int keys = 0;
+    auto press = [&](Qt::Key k) {
         ++keys;
-        input->key(k, m);
+        input->key(k);
+        if (k != Qt::Key_Tab) return;
+        const std::string n = focusedname(win);
+        const size_t at = n.find('(');
+        const int index = at == std::string::npos ? -1 : std::stoi(n.substr(at + 1));
+        EXPECT_TRUE(f.control(n.substr(0, at), index).takestab()) << n;
     };
-    // Tab (or Shift+Tab) until the control has the focus.
-    auto tabto = [&](const char* name, bool back = false) {
-        for (int i = 0; i < 60 && focused() && focused()->objectName() != name; ++i) {
-            press(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-            ++tabs;
-            if (QWidget* now = focused()) passed.push_back(now->objectName().toStdString());
-        }
-        ASSERT_EQ(focused()->objectName().toStdString(), name);
-    };
-    input->type("smith-john");
-    keys += 10;
+    input->type("smi");
+    press(Qt::Key_Down);
+    EXPECT_EQ(f.control("cbobettor").text(), "SMITH-JOHN");
+    EXPECT_EQ(f.control("txtbettor").text(), "");  // shown, not taken yet
     press(Qt::Key_Return);
     EXPECT_EQ(f.control("txtbettor").text(), "SMITH-JOHN");
-    tabto("Check1(0)");
-    press(Qt::Key_Space);
-    tabto("lstentries", true);
-    press(Qt::Key_Down);
-    EXPECT_NE(f.control("txthorse").text().find("NICKLAUS-JACK"), std::string::npos);
-    tabto("cmdwin");
+    EXPECT_EQ(focusedname(win), "lstentries");
+    input->type("pal");
+    EXPECT_NE(f.control("txthorse").text().find("PALMER-ARNOLD"), std::string::npos);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedname(win), "cmdwin");
     press(Qt::Key_Return);
     EXPECT_EQ(f.control("txtwps").text(), "W");
-    tabto("cmdbamount(3)");
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
     press(Qt::Key_Return);
     EXPECT_EQ(f.control("txtamount").text(), "2");
-    tabto("cmddone");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedname(win), "cmddone");
     press(Qt::Key_Return);
-    EXPECT_EQ(folder.read("Round1 1Bets"), "2,1,1,2\r\n");
-    // PLACE hid itself and showed PAY: the focus went on to PAY, not past it.
-    EXPECT_EQ(focused()->objectName(), "cmdpay");
+    EXPECT_EQ(folder.read("Round1 1Bets"), "2,2,1,2\r\n");
+    EXPECT_EQ(focusedname(win), "lstentries");
+    press(Qt::Key_Return);  // the commonest slip
+    EXPECT_EQ(f.control("cmdpay").caption(), " or Click when $2.00 Paid");
+    EXPECT_EQ(f.control("txtbettor").text(), "SMITH-JOHN");
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Tab);
+    EXPECT_EQ(focusedname(win), "cmdpay");
     press(Qt::Key_Return);
     EXPECT_EQ(f.control("cmdpay").caption(), "  PAID  $2.00");
-    // Ready for the next bettor.
-    EXPECT_EQ(focused(), bettor);
+    EXPECT_EQ(focusedname(win), "cbobettor");
     input->type("d");
     EXPECT_EQ(f.control("cbobettor").text(), "d");
-    for (const std::string& n : passed) {
-        size_t at = n.find('(');
-        int index = at == std::string::npos ? -1 : std::stoi(n.substr(at + 1));
-        EXPECT_TRUE(f.control(n.substr(0, at), index).takestab()) << n;
-    }
-    // The name and its Enter, the flight, the player, WIN, $2, PLACE and PAY; the Tabs between
-    // them cross the fifteen flight boxes and the position and amount buttons.
-    EXPECT_LE(tabs, 34);
-    EXPECT_LE(keys, 52);
+    EXPECT_LE(keys, 15);
 }
 
-// The note that tells where a printout went stands under the form, never over it: it covers no
-// control, and the payoff screen's last instruction line can still be seen whole.
-TEST_F(ScreenInput, ThePrintoutNoteCoversNoControl) {
+// A dead heat for first keyed by arrows alone: each box walked to its value and left with Tab.
+// The values passed on the way (the "1" and "2" before a "3", the entries above the one wanted,
+// one of them already a finisher) are never counted nor refused; the payoffs are those of the
+// finish 1, 1, 3 to the cent. After CALCULATE the focus is on the winners, so a second Enter
+// pays nobody; CLEAR ALL WINNERS leaves every box without a row, so Down takes the first.
+TEST_F(ScreenInput, ATieKeyedByArrowsCountsOnlyTheValuesLeftChosen) {
+    folder.write("Players",
+                 "1,1,\"\",\"ALPHA\"\r\n2,1,\"\",\"BRAVO\"\r\n3,1,\"\",\"CHARLIE\"\r\n4,1,\"\","
+                 "\"DELTA\"\r\n");
+    folder.write("Bettors",
+                 "1,\"AnyBettor\"\r\n2,\"ADAMS-ANN\"\r\n3,\"BAKER-BOB\"\r\n4,\"COLE-CY\"\r\n");
+    const std::string bets =
+        "2,1,1,30\r\n3,2,1,10\r\n4,4,1,60\r\n2,1,2,10\r\n3,2,2,10\r\n4,4,2,20\r\n2,1,3,5\r\n3,2,"
+        "3,5\r\n3,3,3,5\r\n4,4,3,15\r\n";
+    folder.write("Round1 1Bets", bets);
+    folder.write("Round1 1Betsbackup", bets);
     QWidget* win = open("cmdpay", "frmpay");
     ASSERT_NE(win, nullptr);
-    const std::string told = "Printed to " + folder.path() + "/Printouts/Payoff Sheets-1.pdf";
-    QtView::of(*app).note(told);
-    QLabel* note = nullptr;
-    for (auto* l : win->findChildren<QLabel*>())
-        if (l->text().toStdString() == told) note = l;
-    ASSERT_TRUE(note && note->isVisible());
-    const QRect strip(note->mapTo(win, QPoint(0, 0)), note->size());
-    auto* area = win->findChild<QScrollArea*>();
-    ASSERT_NE(area, nullptr);
-    const QRect view(area->viewport()->mapTo(win, QPoint(0, 0)), area->viewport()->size());
-    for (Control* c : app->form("frmpay").controls()) {
-        auto* w = widget<QWidget>(win, c->name().c_str());
-        if (!w || !w->isVisible()) continue;
-        QRect shown = QRect(w->mapTo(win, QPoint(0, 0)), w->size()).intersected(view);
-        EXPECT_FALSE(shown.intersects(strip)) << c->name();
+    Form& f = app->form("frmpay");
+    EXPECT_EQ(focusedname(win), "optflight(1)");
+    input->key(Qt::Key_Space);
+    input->key(Qt::Key_Tab);
+    input->key(Qt::Key_A, Qt::ControlModifier);
+    input->type("10");
+    tabto(win, "cmbpos(0)");
+    const std::vector<int> downs{1, 1, 1, 2, 3, 3};  // 1 ALPHA, 1 BRAVO, 3 CHARLIE
+    for (int n : downs) {
+        for (int i = 0; i < n; ++i) input->key(Qt::Key_Down);
+        input->key(Qt::Key_Tab);
     }
-    auto* last = widget<QWidget>(win, "lblinstructions");
-    ASSERT_NE(last, nullptr);
-    RealInput::reveal(last, last->rect().bottomLeft());
-    EXPECT_TRUE(view.contains(QRect(last->mapTo(win, QPoint(0, 0)), last->size()).bottomLeft()));
+    EXPECT_EQ(sh().npos1, 2);
+    EXPECT_EQ(sh().npos2, 0);
+    EXPECT_EQ(sh().npos3, 1);
+    EXPECT_EQ(sh().nextpos, 3);
+    tabto(win, "cmdcalc");
+    input->key(Qt::Key_Return);
+    std::vector<std::string> pays;
+    for (int b : {0, 1, 10, 11, 20, 21, 22}) pays.push_back(f.control("txtpay", b).text());
+    // WIN as the model's own dead-heat case has it; PLACE and SHOW split evenly.
+    EXPECT_EQ(pays, (std::vector<std::string>{"$3.60", "$7.20", "$3.60", "$3.60", "$3.60", "$3.60",
+                                              "$3.60"}));
+    EXPECT_EQ(focusedname(win), "lstwinners");
+    input->key(Qt::Key_Return);
+    EXPECT_FALSE(f.control("txtwinnername").visible());
+    input->click(widget<QPushButton>(win, "cmdclear"));
+    EXPECT_EQ(focusedname(win), "cmbpos(0)");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.control("cmbpos", i).listindex(), -1);
+    input->key(Qt::Key_Down);
+    EXPECT_EQ(f.control("cmbpos", 0).text(), "1");
+}
+
+// The note that tells where a printout went covers no control and makes nothing scroll (the
+// window keeps its size): it stands at the foot of a form that leaves a strip free there when the
+// whole form is in view (the betting screen), and otherwise in the window's title (the payoff
+// screen, whose instructions reach its foot, or a window that shows part of its form). Run at
+// 1024 x 768 too, where a form takes the whole screen.
+TEST_F(ScreenInput, ThePrintoutNoteCoversNoControlAndMakesNothingScroll) {
+    const std::string told = "Printed to " + folder.path() + "/Printouts/Bet Receipt-1.pdf";
+    for (const char* form : {"frmbet", "frmpay"}) {
+        SCOPED_TRACE(form);
+        QWidget* win = open(form == std::string("frmbet") ? "cmdbet" : "cmdpay", form);
+        ASSERT_NE(win, nullptr);
+        auto* area = win->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        const bool whole = area->viewport()->height() >= area->widget()->height();
+        const QSize size = win->size();
+        const int range = area->verticalScrollBar()->maximum();
+        QtView::of(*app).note(told);
+        EXPECT_EQ(win->size(), size);
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), range);
+        QLabel* note = nullptr;
+        for (auto* l : win->findChildren<QLabel*>())
+            if (l->text().toStdString() == told && l->isVisible()) note = l;
+        const bool atfoot = whole && form == std::string("frmbet");
+        EXPECT_EQ(note != nullptr, atfoot);
+        EXPECT_EQ(win->windowTitle().contains(QString::fromStdString(told)), !atfoot);
+        if (note) {
+            const QRect strip(note->mapTo(win, QPoint(0, 0)), note->size());
+            for (Control* c : app->form(form).controls()) {
+                auto* w = widget<QWidget>(win, c->name().c_str());
+                if (!w || !w->isVisible()) continue;
+                EXPECT_FALSE(QRect(w->mapTo(win, QPoint(0, 0)), w->size()).intersects(strip))
+                    << c->name();
+            }
+        }
+        app->dispatch([&] { app->form(form).control("cmdreturn").click(); });
+    }
 }
 
 // Keys typed as the summary opens change nothing, so the event's name prints as the setup

@@ -1,24 +1,76 @@
 // A form's window: the canvas of its controls, scrolled where the screen has less room than the
-// form, and a strip for notes under it.
+// form, its notes, and the frame around the control that has the focus.
 #include <QCloseEvent>
+#include <QFocusFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/qtview.h"
 #include "platform/qt/qtwidgets.h"
+
+namespace vt {
+
+namespace {
+
+// Fusion, with a solid frame drawn around the control that has the keyboard focus. The frame
+// stands outside the control, so the colours a screen gives its controls stay as they are.
+class AppStyle : public QProxyStyle {
+  public:
+    AppStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+        if ((m == PM_FocusFrameHMargin || m == PM_FocusFrameVMargin) && isframe(o, w))
+            return kWidth;
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+    int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w,
+                  QStyleHintReturn* r) const override {
+        if (h != SH_FocusFrame_Mask || !isframe(o, w)) return QProxyStyle::styleHint(h, o, w, r);
+        if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(r)) {
+            const QRect all = o ? o->rect : w->rect();
+            mask->region = QRegion(all) - all.adjusted(kWidth, kWidth, -kWidth, -kWidth);
+        }
+        return 1;
+    }
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p,
+                     const QWidget* w) const override {
+        if (e == CE_FocusFrame)
+            p->fillRect(o->rect, QColor(0, 70, 200));
+        else
+            QProxyStyle::drawControl(e, o, p, w);
+    }
+
+  private:
+    static constexpr int kWidth = 3;
+    static bool isframe(const QStyleOption* o, const QWidget* w) {
+        return qobject_cast<const QFocusFrame*>(w) ||
+               (o && qobject_cast<const QFocusFrame*>(o->styleObject));
+    }
+};
+
+}  // namespace
+
+QStyle* newappstyle() { return new AppStyle; }
+
+}  // namespace vt
 
 namespace vt::qtv {
 
 FormWindow::FormWindow()
     : scroll_(new QScrollArea(this)),
       canvas_(new QWidget),
-      note_(new QLabel(this)),
-      notetimer_(new QTimer(this)) {
+      note_(new QLabel(canvas_)),
+      notetimer_(new QTimer(this)),
+      focus_(new QFocusFrame(canvas_)) {
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,13 +83,14 @@ FormWindow::FormWindow()
     layout->addWidget(scroll_);
     note_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     note_->setTextFormat(Qt::PlainText);
-    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // a long path is cut
+    note_->setAutoFillBackground(true);
     note_->hide();
-    layout->addWidget(note_);
+    focus_->hide();
     notetimer_->setSingleShot(true);
     connect(notetimer_, &QTimer::timeout, this, [this] {
         note_->hide();
-        fit();
+        titlenote_.clear();
+        setcaption(caption_);
     });
 }
 
@@ -62,12 +115,31 @@ void FormWindow::reveal(QWidget* w) {
     scroll_->ensureWidgetVisible(w, 8, 8);
 }
 
+void FormWindow::setcaption(const QString& caption) {
+    caption_ = caption;
+    const QString title = titlenote_.isEmpty() ? caption : caption + " - " + titlenote_;
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
 void FormWindow::note(const QString& text) {
     note_->setText(text);
-    note_->show();
-    fit();
+    const int tall = note_->sizeHint().height();
+    int foot = 0;  // where the lowest control ends
+    for (QWidget* c : canvas_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != note_ && c != focus_ && c->isVisibleTo(canvas_))
+            foot = std::max(foot, c->geometry().bottom() + 1);
+    layout()->activate();
+    const bool strip =
+        scroll_->viewport()->height() >= canvas_->height() && canvas_->height() - foot >= tall;
+    note_->setGeometry(0, canvas_->height() - tall, canvas_->width(), tall);
+    note_->setVisible(strip);
+    note_->raise();
+    titlenote_ = strip ? QString() : text;
+    setcaption(caption_);
     notetimer_->start(5000);
 }
+
+void FormWindow::framefocus(QWidget* w) { focus_->setWidget(w); }
 
 void FormWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -81,8 +153,7 @@ void FormWindow::moveEvent(QMoveEvent* e) {
 }
 
 void FormWindow::fit(bool place) {
-    QSize want(canvas_->width(),
-               canvas_->height() + (note_->isHidden() ? 0 : note_->sizeHint().height()));
+    QSize want = canvas_->size();
     QScreen* sc = screen();
     QRect room = sc ? sc->availableGeometry() : QRect(QPoint(), want);
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();

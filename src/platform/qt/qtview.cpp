@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -32,6 +31,22 @@ struct QtView::Impl {
     Runtime& rt;
     std::vector<std::unique_ptr<Win>> wins;
     bool syncing = false;
+    QObject context;  // the view's connections end with it
+
+    // The focus frame goes around the control whose widget (or a part of it) took the focus.
+    void framefocus(QWidget* now) {
+        for (auto& w : wins) {
+            if (!now || !w->window->canvas()->isAncestorOf(now)) continue;
+            for (QWidget* up = now; up && up != w->window->canvas(); up = up->parentWidget()) {
+                auto& all = w->widgets;
+                if (std::any_of(all.begin(), all.end(),
+                                [up](auto& cw) { return cw.second == up; })) {
+                    w->window->framefocus(up);
+                    return;
+                }
+            }
+        }
+    }
 
     Win* find(const std::string& name) {
         for (auto& w : wins)
@@ -91,7 +106,9 @@ struct QtView::Impl {
         if (!run && t->isActive()) t->stop();
     }
 
-    // Tab moves through the controls in the order of their tab index.
+    // Tab moves through the controls in the order of their tab index. Every control's widget is
+    // in the chain, tab stop or not, so Tab from one that is no stop (a member of a group that the
+    // arrows reached) goes on from its place.
     static void synctaborder(Win& w) {
         std::vector<Control*> order(w.form->controls());
         std::stable_sort(order.begin(), order.end(),
@@ -99,8 +116,9 @@ struct QtView::Impl {
         std::vector<QWidget*> chain;
         for (Control* c : order) {
             auto it = w.widgets.find(c);
-            if (it != w.widgets.end() && it->second && (it->second->focusPolicy() & Qt::TabFocus))
-                chain.push_back(it->second);
+            if (it == w.widgets.end() || !it->second) continue;
+            qtv::synctabstop(*c, it->second);
+            chain.push_back(it->second);
         }
         if (chain == w.taborder) return;
         w.taborder = chain;
@@ -109,8 +127,11 @@ struct QtView::Impl {
 
     void syncform(Win& w) {
         Form& f = *w.form;
+        // Where the program sent the focus, taken before a hidden widget hands Qt's focus on.
+        Control* sent = f.focusmoves != w.focusmoves ? f.focused : nullptr;
+        w.focusmoves = f.focusmoves;
         QWidget* win = w.window;
-        if (win->windowTitle() != qs(f.caption)) win->setWindowTitle(qs(f.caption));
+        w.window->setcaption(qs(f.caption));
         w.window->setformsize(QSize(f.width, f.height));
         QPalette pal = QApplication::palette(win);
         pal.setColor(QPalette::Window, QColor((f.backcolor >> 16) & 0xFF, (f.backcolor >> 8) & 0xFF,
@@ -135,16 +156,13 @@ struct QtView::Impl {
         } else if (!f.visible() && !win->isHidden()) {
             win->hide();
         }
-        syncfocus(w);
+        if (sent) syncfocus(w, sent);
     }
 
     // A control the program gave the focus gets the real keyboard focus (at once when its
     // window is active, else when the window is activated again, as after a box closes).
-    static void syncfocus(Win& w) {
-        Form& f = *w.form;
-        if (f.focusmoves == w.focusmoves) return;
-        w.focusmoves = f.focusmoves;
-        auto it = w.widgets.find(f.focused);
+    static void syncfocus(Win& w, Control* sent) {
+        auto it = w.widgets.find(sent);
         if (it == w.widgets.end() || !it->second) return;
         QWidget* target = it->second;
         if (!target->isVisibleTo(w.window) || !target->isEnabled() ||
@@ -168,6 +186,8 @@ QtView::QtView(Runtime& rt) : impl_(std::make_unique<Impl>(rt)) {
     }
     rt.onchanged = [this] { sync(); };
     rt.beforemodal = [this] { sync(); };
+    QObject::connect(qApp, &QApplication::focusChanged, &impl_->context,
+                     [this](QWidget*, QWidget* now) { impl_->framefocus(now); });
     // While a document is produced the pointer shows the program is working.
     rt.onbusy = [](bool on) {
         if (on)
@@ -248,7 +268,7 @@ void ensureqtapp() {
     static char* argv[] = {name, nullptr};
     // Kept for the life of the process: tests make many views, one application serves them all.
     auto* app = new QApplication(argc, argv);
-    app->setStyle(QStyleFactory::create("Fusion"));
+    app->setStyle(newappstyle());
     app->setQuitOnLastWindowClosed(false);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/runtime.h"
 
+class QStyle;
 class QWidget;
 
 namespace vt {
@@ -76,6 +77,9 @@ class QtView {
   private:
     std::unique_ptr<Impl> impl_;
 };
+
+// The application's style: Fusion, with a solid frame around the control that has the focus.
+QStyle* newappstyle();
 
 // Makes sure a QApplication exists (tests run without main).
 void ensureqtapp();

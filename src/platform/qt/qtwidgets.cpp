@@ -584,7 +584,8 @@ void synclook(Control& c, QWidget* w) {
 // The focus policy a widget was made with, kept so that a control can become a tab stop again.
 const char* const kOwnFocus = "vtownfocus";
 
-// A control that is no tab stop takes the focus only from a click, never from Tab.
+}  // namespace
+
 void synctabstop(const Control& c, QWidget* w) {
     auto own = static_cast<Qt::FocusPolicy>(w->property(kOwnFocus).toInt());
     Qt::FocusPolicy want = c.takestab()             ? own
@@ -592,8 +593,6 @@ void synctabstop(const Control& c, QWidget* w) {
                                                     : Qt::NoFocus;
     if (w->focusPolicy() != want) w->setFocusPolicy(want);
 }
-
-}  // namespace
 
 QWidget* widgetfor(Win& win, Control& c) {
     auto it = win.widgets.find(&c);
@@ -633,7 +632,6 @@ void syncwidget(Win& win, Control& c, QWidget* w) {
     QRect geo(left, top, std::max(c.width, 0), std::max(c.height, 0));
     if (w->geometry() != geo) w->setGeometry(geo);
     synclook(c, w);
-    synctabstop(c, w);
     if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
     switch (c.kind()) {
         case Kind::CommandButton:

@@ -63,8 +63,8 @@ bool fixedpitchname(const std::string& name);
 
 // A form's top-level window: closing it with the window manager asks the form instead. The
 // controls sit on a canvas of the form's size; where the screen has less room than the form,
-// the window fits the screen and the canvas scrolls in it. A strip under the canvas shows short
-// notes, so a note never covers a control.
+// the window fits the screen and the canvas scrolls in it. A solid frame stands around the
+// control that has the focus.
 class FormWindow : public QWidget {
   public:
     FormWindow();
@@ -74,9 +74,14 @@ class FormWindow : public QWidget {
     void setformsize(QSize size);
     // Scrolls the canvas so that a widget on it is in view.
     void reveal(QWidget* w);
-    // Shows a note under the canvas for a few seconds; the window grows by its height where the
-    // screen has room for it.
+    // The window's title: the form's caption, and after it a note while one is shown there.
+    void setcaption(const QString& caption);
+    // Shows a short note for a few seconds where it covers no control and makes nothing scroll:
+    // across the foot of the form, when the window shows the whole form and no control stands
+    // in a strip that tall there; otherwise in the window's title after the caption.
     void note(const QString& text);
+    // The control's widget the focus frame stands around (null: none).
+    void framefocus(QWidget* w);
 
   protected:
     void closeEvent(class QCloseEvent* e) override;
@@ -91,6 +96,8 @@ class FormWindow : public QWidget {
     QWidget* canvas_;
     QLabel* note_;
     QTimer* notetimer_;
+    class QFocusFrame* focus_;
+    QString caption_, titlenote_;
 };
 
 // What the view last mirrored of a control: its revisions and its plain fields (positions, font,
@@ -146,5 +153,9 @@ QWidget* widgetfor(Win& win, Control& c);
 // Copies the control's state into its widget when it changed since the last time; signals are
 // blocked meanwhile. A list's items and a grid's rows are mirrored only where they changed.
 void syncwidget(Win& win, Control& c, QWidget* w);
+// A control that is no tab stop (Control::takestab) takes the focus only from a click, never
+// from Tab. Whether it is one can change with the other members of its group, so every control
+// is told on every mirroring.
+void synctabstop(const Control& c, QWidget* w);
 
 }  // namespace vt::qtv

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,11 +127,18 @@ class InputFilter : public QObject {
                 if (ev->type() == QEvent::FocusIn) {
                     c_->form().focused = c_;
                     if (c_->GotFocus) run([this] { c_->fire(c_->GotFocus); });
-                } else if (c_->LostFocus) {
-                    run([this] { c_->fire(c_->LostFocus); });
+                    return false;
                 }
+                // Leaving a drop-down chooses the row it was walked to.
+                if (c_->walking()) act([this] { c_->choose(); });
+                if (*alive_ && c_->LostFocus) run([this] { c_->fire(c_->LostFocus); });
                 return false;
             }
+            case QEvent::Wheel:
+                // The wheel walks no closed drop-down past rows nobody chose; the window scrolls.
+                if (obj != w_ || c_->kind() != Kind::ComboBox) return false;
+                ev->ignore();
+                return true;
             case QEvent::MouseButtonRelease: {
                 auto* m = static_cast<QMouseEvent*>(ev);
                 bool afterdouble = std::exchange(afterdouble_, false);
@@ -162,22 +170,67 @@ class InputFilter : public QObject {
         c_->touch();  // whatever the model makes of it, the widget is mirrored again
         guarded(c_->form().runtime(), fn);
     }
+    // An event of the control's own, the window mirrored after it.
+    void act(const std::function<void()>& fn) {
+        run([&] { c_->fire(fn); });
+    }
+
+    // The arrows walk a group of controls that Tab takes as one stop: the focus goes to the next
+    // member (an option is chosen as it is reached).
+    bool arrowingroup(QKeyEvent* k) {
+        const int step = k->key() == Qt::Key_Left || k->key() == Qt::Key_Up      ? -1
+                         : k->key() == Qt::Key_Right || k->key() == Qt::Key_Down ? 1
+                                                                                 : 0;
+        if (!step || (k->modifiers() & ~Qt::KeypadModifier)) return false;
+        Control* to = c_->form().arrowto(*c_, step);
+        if (!to) return false;
+        if (to != c_)
+            act([to] {
+                to->setfocus();
+                if (to->kind() == Kind::OptionButton) to->click();
+            });
+        return true;
+    }
+
+    // Keys on a closed drop-down: the arrows walk it, Enter chooses the row walked to.
+    bool dropdownkey(QKeyEvent* k) {
+        if (k->modifiers() & ~Qt::KeypadModifier) return false;  // Alt+Down opens the list
+        const int last = c_->listcount() - 1;
+        const bool list = c_->droplist;
+        switch (k->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                act([this, k] { c_->walk(k->key() == Qt::Key_Up ? -1 : 1); });
+                return true;
+            case Qt::Key_PageUp:
+            case Qt::Key_Home:
+                if (k->key() == Qt::Key_Home && !list) return false;  // the caret's
+                act([this] { c_->walkto(0); });
+                return true;
+            case Qt::Key_PageDown:
+            case Qt::Key_End:
+                if (k->key() == Qt::Key_End && !list) return false;
+                act([this, last] { c_->walkto(last); });
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!c_->walking()) return false;  // Enter on typed text is the box's KeyPress
+                act([this] { c_->choose(); });
+                return true;
+            default:
+                return false;
+        }
+    }
 
     bool key(QKeyEvent* k) {
         Kind kind = c_->kind();
         bool typed = kind == Kind::TextBox || kind == Kind::ComboBox;
+        if (arrowingroup(k)) return true;
+        if (kind == Kind::ComboBox && dropdownkey(k)) return true;
         if (!typed && !c_->KeyPress) return false;  // lists move and search on their own
         if (kind == Kind::CommandButton &&
             (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space))
             return false;  // the button's own click
-        if (kind == Kind::ComboBox && k->key() == Qt::Key_Up &&
-            !(k->modifiers() & ~Qt::KeypadModifier)) {
-            // A combo showing no choice takes its first row on Up as it does on Down (Qt would
-            // look for a row above none).
-            if (c_->listindex() >= 0 || c_->listcount() == 0) return false;
-            run([this] { c_->setlistindex(0); });
-            return true;
-        }
         std::string keys;
         if (typed && k->matches(QKeySequence::Paste)) {
             keys = ss(QApplication::clipboard()->text());
@@ -262,11 +315,31 @@ class CommandButton : public QPushButton {
 
 // A list shows no current row while the model has no row picked. Qt makes the first row current
 // when the list gains the focus from the keyboard, so the first Down would take the second row;
-// with no current row, Down or Up takes the first.
+// with no current row, Down or Up takes the first. Letters typed in quick succession pick the
+// first row they begin, as the model matches them (a board line by its name, past its flight).
 class ListBox : public QListWidget {
   public:
     ListBox(QWidget* parent, Control* c, std::shared_ptr<bool> alive)
         : QListWidget(parent), c_(c), alive_(std::move(alive)) {}
+
+    void keyboardSearch(const QString& search) override {
+        if (!*alive_ || c_->multiselect) {
+            QListWidget::keyboardSearch(search);
+            return;
+        }
+        const bool more = typing_.isValid() &&
+                          typing_.elapsed() < QApplication::keyboardInputInterval() &&
+                          !typed_.isEmpty();
+        typed_ = more ? typed_ + search : search;
+        typing_.start();
+        // A new search starts past the row picked, so one letter typed again goes on to the next.
+        const int from = c_->listindex() + (more ? 0 : 1);
+        const int row = c_->findtyped(ss(typed_), std::max(from, 0));
+        if (row < 0 || row == c_->listindex()) return;
+        c_->touch();
+        guarded(c_->form().runtime(),
+                [this, row] { c_->fire([this, row] { c_->setlistindex(row); }); });
+    }
 
   protected:
     void focusInEvent(QFocusEvent* e) override {
@@ -278,6 +351,8 @@ class ListBox : public QListWidget {
   private:
     Control* c_;
     std::shared_ptr<bool> alive_;
+    QString typed_;
+    QElapsedTimer typing_;
 };
 
 }  // namespace
