@@ -1,29 +1,27 @@
 # Sourced by the scripts that drive the program in an X server of their own.
 # startxvfb WORKDIR [Xvfb options]: starts Xvfb on a free display, sets xpid and DISPLAY; when it
 # cannot, sets xvfbwhy and returns 1.
-# Each try takes a display number of its own at random (two servers asking for the next free one
-# at once can both be handed the same), and keeps it only when its own server stays up and answers.
+# The server picks its display itself (-displayfd) and tells which once it listens: it takes the
+# display's lock file as it starts, so servers started at once never share a number.
 startxvfb() {
-  local work="$1" n
+  local work="$1" n=""
   shift
-  for _ in 1 2 3 4 5 6 7 8; do
-    n=$((200 + RANDOM % 3000))
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" "$@" -screen 0 1024x768x24 -nolisten tcp 2>"$work/xvfb.log" &
-    xpid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-      kill -0 "$xpid" 2>/dev/null || break
-      xdotool getdisplaygeometry >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    sleep 0.2
-    if kill -0 "$xpid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1; then
-      return 0
-    fi
-    kill "$xpid" 2>/dev/null
-    wait "$xpid" 2>/dev/null
+  : >"$work/xvfb.display"
+  Xvfb -displayfd 3 "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" \
+    2>"$work/xvfb.log" &
+  xpid=$!
+  for _ in $(seq 100); do
+    n=$(head -1 "$work/xvfb.display")
+    [ -n "$n" ] && break
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.1
   done
+  if [ -n "$n" ]; then
+    export DISPLAY=":$n"
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+  fi
+  kill "$xpid" 2>/dev/null
+  wait "$xpid" 2>/dev/null
   xvfbwhy="no X server could start: $(tail -1 "$work/xvfb.log")"
   return 1
 }
