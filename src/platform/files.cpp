@@ -405,7 +405,7 @@ std::optional<std::string> Files::readown(const std::string& logical) const try 
     }
     if (plainfile(st)) return readall(logical);
     if (io.removeall(host) != 0 && errno != ENOENT) throwerrno(errno, host);
-    if (onremoved) onremoved(logical, oddkind(st));
+    if (onremoved) onremoved(logical, oddkind(st.st_mode, st.st_nlink));
     return std::nullopt;
 } catch (FileError& e) {
     nameerror(e, logical);
@@ -503,17 +503,18 @@ RecordWriter& RecordWriter::end() {
 
 // ---- append file
 
-std::string oddkind(const struct stat& st) {
-    switch (st.st_mode & S_IFMT) {
+std::string oddkind(unsigned mode, unsigned long links) {
+    switch (mode & S_IFMT) {
         case S_IFLNK:
             return "a link";
         case S_IFDIR:
             return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
         case S_IFREG:
-            if (st.st_nlink > 1) return "a second name of another file";
-            [[fallthrough]];
+            return links > 1 ? "a second name of another file" : "a plain file";
         default:
-            return "not a plain file";
+            return "a special file";
     }
 }
 
@@ -524,7 +525,7 @@ namespace {
     FileError e(75, errortext(75));
     e.file = logical;
     const std::string name = filename(logical);
-    e.advice = name + " is " + oddkind(st) +
+    e.advice = name + " is " + oddkind(st.st_mode, st.st_nlink) +
                ", not a file of its own in the program folder, so no record is written to it. "
                "Move it out of the program folder; the program then makes a new " +
                name + ".";

@@ -201,8 +201,9 @@ class AppendFile {
     int fd_ = -1;
 };
 
-// What stands at a name instead of a plain file of one name, as a box tells it: "a link", "a
-// folder", "a second name of another file", "not a plain file".
-std::string oddkind(const struct stat& st);
+// What stands at a name (its st_mode and st_nlink), as a box tells it: "a link", "a folder", "a
+// FIFO", "a second name of another file", "a special file" (a device, a socket), or "a plain
+// file" (of one name).
+std::string oddkind(unsigned mode, unsigned long links = 1);
 
 }  // namespace vt

@@ -273,7 +273,7 @@ TEST(OneCopy, ALockFileThatIsNoPlainFileEndsTheCopyChangingNothing) {
         {"a link",
          [](auto& lock, auto& elsewhere) { fs::create_directory_symlink(elsewhere.path(), lock); }},
         {"a folder", [](auto& lock, auto&) { fs::create_directories(lock + "/inside"); }},
-        {"not a plain file", [](auto& lock, auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+        {"a FIFO", [](auto& lock, auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
