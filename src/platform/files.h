@@ -1,6 +1,4 @@
 #pragma once
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

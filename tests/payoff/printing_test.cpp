@@ -177,8 +177,8 @@ TEST_F(PrintTest, AResultsThatIsNoPlainFileOfTheFolderTakesNoRecordAndIsNamed) {
             SCOPED_TRACE(std::string(kind) + (running ? ", while running" : ", between runs"));
             outside.write("log", "theirs\r\n");
             fs::remove_all(results);
-            const std::string named = "Results is " + std::string(kind) +
-                                      ", not a file of its own in the program folder";
+            const std::string named =
+                "Results is " + std::string(kind) + ", not a file of its own in the program folder";
             auto ran = inchild([&] {
                 if (!running) plant();
                 dialogs.answer(vbYes, "Is a printer available");

@@ -45,16 +45,13 @@ void commitversion(Files& files, int k) {
 enum class Odd { fifo, fiforead, folder, filelink, folderlink, deadlink, secondname };
 const Odd kOdds[] = {Odd::fifo,       Odd::fiforead, Odd::folder,    Odd::filelink,
                      Odd::folderlink, Odd::deadlink, Odd::secondname};
-const char* const kOddNames[] = {"a FIFO",
-                                 "a FIFO with a reader",
-                                 "a folder",
-                                 "a link to a file",
-                                 "a link to a folder",
-                                 "a link to nothing outside",
-                                 "a second name"};
+const char* const kOddNames[] = {
+    "a FIFO",           "a FIFO with a reader", "a folder",
+    "a link to a file", "a link to a folder",   "a link to nothing outside",
+    "a second name"};
 // How a box tells each of them.
-const char* const kOddKinds[] = {"a FIFO", "a FIFO", "a folder", "a link",
-                                 "a link", "a link", "a second name of another file"};
+const char* const kOddKinds[] = {
+    "a FIFO", "a FIFO", "a folder", "a link", "a link", "a link", "a second name of another file"};
 
 // A folder outside the program folder that links and second names point into.
 struct Outside {
@@ -250,8 +247,8 @@ void betmeets(Odd odd, const char* kind, bool between) {
         CapturePrintSink printed;
         App app(AppEnvironment{program.path(), &dialogs, &printed});
         dialogs.answer(vbNo, "Is a printer available")
-            .ok("The identity file .Round1 3Bets.ids in C:\\Vantrope\\ was " +
-                std::string(kind) + ", not a file this program writes");
+            .ok("The identity file .Round1 3Bets.ids in C:\\Vantrope\\ was " + std::string(kind) +
+                ", not a file this program writes");
         bounded([&] { app.start(); });
         vt::test::betsettings(app.shared());
         Form& bet = app.form("frmbet");
