@@ -117,6 +117,8 @@ void Files::recover() {
         io.fsyncdir(programfolder_);
     }
     found = readjournalfile(io, journalnew, text);
+    // Kept while it cannot be read: the temporaries it names are still to be taken away.
+    if (found == Found::failed) throwerrno(errno, journalnew);
     if (found == Found::text) {
         // A journal whose commit never happened: only the temporaries it names in those folders
         // go, and none of one that is not a journal this program wrote here.
@@ -126,8 +128,8 @@ void Files::recover() {
             throwfileerror(57);
         if (io.unlink(journalnew) != 0 && errno != ENOENT) throwerrno(errno, journalnew);
     } else if (found != Found::none && io.removeall(journalnew) != 0 && errno != ENOENT) {
-        // Not one this program writes (a link, a folder, one too large) or unreadable: only taken
-        // away, following nothing; the start's sweep takes any temporaries it named.
+        // Not one this program writes (a link, a folder, one too large): only taken away, unread,
+        // following nothing.
         throwerrno(errno, journalnew);
     }
     pending_ = false;
