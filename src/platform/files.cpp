@@ -152,6 +152,16 @@ bool writeall(const HostIo& io, int fd, const std::string& bytes) {
     return true;
 }
 
+bool plainfile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+int freshfile(const HostIo& io, const std::string& p) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = io.open(p, flags);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (io.removeall(p) != 0) return -1;
+    return io.open(p, flags);
+}
+
 namespace {
 
 // Removes `name` in the open folder `at`, and when it is a folder everything in it first. Each
@@ -358,8 +368,9 @@ std::string Files::input(const std::string& logical, bool read) const try {
     // The open cannot wait (on a FIFO put in a file's place): only a plain file is read.
     FdGuard fd{io.open(host, O_RDONLY | O_NONBLOCK | O_NOCTTY)};
     if (fd.fd < 0) throwerrno(errno, host);
-    struct stat st {};
-    if (::fstat(fd.fd, &st) == 0 && !S_ISREG(st.st_mode)) throwfileerror(75);
+    struct stat st;
+    if (io.fstat(fd.fd, st) != 0) throwerrno(errno, host);
+    if (!S_ISREG(st.st_mode)) throwfileerror(75);
     std::string out;
     if (!read) return out;
     if (st.st_size > static_cast<off_t>(kmaxread)) throwfileerror(7);
@@ -373,6 +384,29 @@ std::string Files::input(const std::string& logical, bool read) const try {
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
+} catch (FileError& e) {
+    nameerror(e, logical);
+    throw;
+}
+
+std::optional<std::string> Files::readown(const std::string& logical) const try {
+    std::string host = hostpath(logical);
+    if (open_)
+        if (const StagedFile* f = open_->find(host))
+            return f->removed ? std::nullopt : std::optional<std::string>(f->bytes);
+    // In a folder this copy does not hold (a drive) nothing is removed: it reads as any file.
+    if (holds && !holds(parentof(host)))
+        return exists(logical) ? std::optional<std::string>(readall(logical)) : std::nullopt;
+    const HostIo& io = hostio();
+    struct stat st;
+    if (io.lstat(host, st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throwerrno(errno, host);
+    }
+    if (plainfile(st)) return readall(logical);
+    if (io.removeall(host) != 0 && errno != ENOENT) throwerrno(errno, host);
+    if (onremoved) onremoved(logical, oddkind(st.st_mode, st.st_nlink));
+    return std::nullopt;
 } catch (FileError& e) {
     nameerror(e, logical);
     throw;
@@ -469,51 +503,91 @@ RecordWriter& RecordWriter::end() {
 
 // ---- append file
 
-void AppendFile::open(const Files& files, const std::string& logical) {
-    close();
-    std::string host = files.hostpath(logical);
-    files_ = &files;
-    try {
-        // Opened only as a plain file, without waiting (on a FIFO put in its place).
-        FdGuard fd{files.hostio().open(host, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK)};
-        if (fd.fd < 0) throwerrno(errno, host);
-        struct stat st;
-        if (::fstat(fd.fd, &st) == 0 && !S_ISREG(st.st_mode)) throwfileerror(75);
-        std::swap(fd_, fd.fd);
-    } catch (FileError& e) {
-        nameerror(e, logical);
-        throw;
+std::string oddkind(unsigned mode, unsigned long links) {
+    switch (mode & S_IFMT) {
+        case S_IFLNK:
+            return "a link";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFREG:
+            return links > 1 ? "a second name of another file" : "a plain file";
+        default:
+            return "a special file";
     }
 }
 
 namespace {
 
-long long filesize(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+// The refusal of a file that is written in place but is not a plain file of one name.
+[[noreturn]] void refuseodd(const std::string& logical, const struct stat& st) {
+    FileError e(75, errortext(75));
+    e.file = logical;
+    const std::string name = filename(logical);
+    e.advice = name + " is " + oddkind(st.st_mode, st.st_nlink) +
+               ", not a file of its own in the program folder, so no record is written to it. "
+               "Move it out of the program folder; the program then makes a new " +
+               name + ".";
+    throw e;
 }
 
-// Takes the file back to its size before a failed write or sync, so it ends on a whole record.
-void takeback(int fd, long long size) {
-    if (size >= 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0) ::fsync(fd);
+// True when the name `host` stands for the open file `fd`, a plain file of one name.
+bool standsfor(const HostIo& io, const std::string& host, int fd) {
+    struct stat name, open;
+    return io.lstat(host, name) == 0 && io.fstat(fd, open) == 0 && plainfile(name) &&
+           name.st_dev == open.st_dev && name.st_ino == open.st_ino;
 }
 
 }  // namespace
 
-void AppendFile::write(const std::string& bytes) {
-    if (fd_ < 0) throwfileerror(52);
+void AppendFile::open(const Files& files, const std::string& logical) {
+    close();
+    files_ = &files;
+    logical_ = logical;
+    reopen();
+}
+
+void AppendFile::reopen() try {
+    const std::string host = files_->hostpath(logical_);
     const HostIo& io = files_->hostio();
-    long long before = filesize(fd_);
+    if (fd_ >= 0 && standsfor(io, host, fd_)) return;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    // Made when missing; opened never through a link and without waiting (on a FIFO).
+    FdGuard fd{io.open(
+        host, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    const int err = errno;
+    struct stat st;
+    const bool looked = fd.fd >= 0 ? io.fstat(fd.fd, st) == 0 : io.lstat(host, st) == 0;
+    if (looked && !plainfile(st)) refuseodd(logical_, st);
+    if (fd.fd < 0) throwerrno(err, host);
+    if (!looked) throwerrno(errno, host);
+    std::swap(fd_, fd.fd);
+} catch (FileError& e) {
+    nameerror(e, logical_);
+    throw;
+}
+
+void AppendFile::write(const std::string& bytes) {
+    if (!files_) throwfileerror(52);
+    reopen();
+    const HostIo& io = files_->hostio();
+    // Its size before, taken directly: the way back must not fail with the write.
+    struct stat st;
+    const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
     if (!writeall(io, fd_, bytes) || io.fsync(fd_) != 0) {
         int err = errno ? errno : EIO;
-        takeback(fd_, before);
-        throwfileerror(errnotonumber(err, false));
+        // Taken back to its size before, so it ends on a whole record.
+        if (before >= 0 && ::ftruncate(fd_, before) == 0) ::fsync(fd_);
+        throwfileerror(errnotonumber(err, false), logical_);
     }
 }
 
 void AppendFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    files_ = nullptr;
 }
 
 }  // namespace vt

@@ -72,6 +72,14 @@ class Files {
     // (`kmaxread` bytes) is damage and is refused as it is read (7), so memory stays bounded.
     std::string readall(const std::string& logical) const;
     static constexpr size_t kmaxread = size_t{64} << 20;
+    // Whole file as bytes of a hidden file of the program's own that is written only by replacing
+    // it (an identity file); nullopt when there is none. In a folder this copy holds, what stands
+    // at its name that is not a plain file of one name (a link, a second name of another file, a
+    // FIFO, a folder) is no file this program wrote: it is removed without being followed or
+    // opened, `onremoved` is told, and it reads as none.
+    std::optional<std::string> readown(const std::string& logical) const;
+    // Told of each file readown() removed (its logical path, and what it was: oddkind()).
+    std::function<void(const std::string& logical, const std::string& kind)> onremoved;
     // Whole-file replacement, append (creating the file when missing) and deletion (53 when
     // missing). Inside an open Transaction they are staged into it, and readall/exists see the
     // staged contents; otherwise each is a transaction of its own, on disk when it returns.
@@ -167,20 +175,33 @@ class RecordWriter {
     bool first_ = true;
 };
 
-// A file kept open for appending for the whole run (the results file). Each write (the records
-// of one print run) is synced and its sync checked; a failed write or sync takes its bytes back,
-// so the file stays a run of whole records.
+// A file kept open for appending for the whole run (the results file). It is written only while
+// it is a plain file of one name, opened without following a link: anything else at its name
+// (a link, a second name of another file, a folder, a FIFO), put there between runs or while the
+// program runs, is refused, naming it, and nothing is written anywhere. Each write (the records of
+// one print run) goes to the file its name stands for then (made again when it went) and is
+// synced and its sync checked; a failed write or sync takes its bytes back, so the file stays a
+// run of whole records.
 class AppendFile {
   public:
     void open(const Files& files, const std::string& logical);  // FileError on failure
     bool isopen() const { return fd_ >= 0; }
-    void write(const std::string& bytes);  // FileError on failure
+    // FileError on failure; 52 when it was never opened (or closed since).
+    void write(const std::string& bytes);
     void close();
     ~AppendFile() { close(); }
 
   private:
+    // Opens the file when it is not open, or its name no longer stands for the open file.
+    void reopen();
     const Files* files_ = nullptr;
+    std::string logical_;
     int fd_ = -1;
 };
+
+// What stands at a name (its st_mode and st_nlink), as a box tells it: "a link", "a folder", "a
+// FIFO", "a second name of another file", "a special file" (a device, a socket), or "a plain
+// file" (of one name).
+std::string oddkind(unsigned mode, unsigned long links = 1);
 
 }  // namespace vt

@@ -63,14 +63,12 @@ std::vector<JournalEntry> located(const std::vector<JournalEntry>& entries,
     return out;
 }
 
-// Reads a journal the program folder holds (`found`: its stat succeeded, into `st`); one that is
-// not a file, or cannot be read, is refused.
-std::string readjournal(const HostIo& io, const std::string& host, bool found,
-                        const struct stat& st) {
-    std::string text;
-    if (!found) refusejournal(errnotonumber(errno, false));
-    if (!S_ISREG(st.st_mode)) refusejournal();
-    if (!readhost(io, host, text)) refusejournal(errnotonumber(errno, false));
+// The text of Journal~ as read: one that is not a plain file, is larger than any journal this
+// program writes, or cannot be read is refused (unread where it could be judged first).
+const std::string& judged(Found found, const std::string& text) {
+    if (found == Found::failed) refusejournal(errnotonumber(errno, false));
+    if (found == Found::toolarge) refusejournal(7);
+    if (found == Found::odd) refusejournal();
     return text;
 }
 
@@ -97,10 +95,10 @@ void Files::recover() {
     pending_ = true;  // until the journal is dealt with
     const HostIo& io = hostio();
     std::string journal = programfolder_ + kJournal, journalnew = programfolder_ + kJournalNew;
-    struct stat st;
-    bool found = io.stat(journal, st) == 0;
-    if (found || (errno != ENOENT && errno != ENOTDIR)) {
-        Parsed p = parsejournal(readjournal(io, journal, found, st), programfolder_);
+    std::string text;
+    Found found = readjournalfile(io, journal, text);
+    if (found != Found::none) {
+        Parsed p = parsejournal(judged(found, text), programfolder_);
         if (p.shape == Shape::bad) refusejournal();
         bool refused;
         if (p.shape == Shape::whole) {
@@ -118,15 +116,21 @@ void Files::recover() {
         // folders were synced) and is made again as nothing.
         io.fsyncdir(programfolder_);
     }
-    found = io.stat(journalnew, st) == 0;
-    if (found || (errno != ENOENT && errno != ENOTDIR)) {
+    found = readjournalfile(io, journalnew, text);
+    // Kept while it cannot be read: the temporaries it names are still to be taken away.
+    if (found == Found::failed) throwerrno(errno, journalnew);
+    if (found == Found::text) {
         // A journal whose commit never happened: only the temporaries it names in those folders
         // go, and none of one that is not a journal this program wrote here.
-        Parsed p = parsejournal(readjournal(io, journalnew, found, st), programfolder_);
+        Parsed p = parsejournal(text, programfolder_);
         bool refused;
         if (p.shape != Shape::bad && !discard(io, located(p.entries, ownfolders(), true, refused)))
             throwfileerror(57);
         if (io.unlink(journalnew) != 0 && errno != ENOENT) throwerrno(errno, journalnew);
+    } else if (found != Found::none && io.removeall(journalnew) != 0 && errno != ENOENT) {
+        // Not one this program writes (a link, a folder, one too large): only taken away, unread,
+        // following nothing.
+        throwerrno(errno, journalnew);
     }
     pending_ = false;
 }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/hostio.h"
+
 namespace vt {
 
 FolderLock& FolderLock::operator=(FolderLock&& o) noexcept {
@@ -14,11 +16,12 @@ FolderLock& FolderLock::operator=(FolderLock&& o) noexcept {
         release();
         lockcall_ = o.lockcall_;
         fd_ = o.fd_;
+        dirfd_ = o.dirfd_;
         outcome_ = o.outcome_;
         error_ = o.error_;
         filetype_ = o.filetype_;
         folder_ = std::move(o.folder_);
-        o.fd_ = -1;
+        o.fd_ = o.dirfd_ = -1;
         o.outcome_ = none;
         o.error_ = 0;
         o.filetype_ = 0;
@@ -27,9 +30,29 @@ FolderLock& FolderLock::operator=(FolderLock&& o) noexcept {
     return *this;
 }
 
+int FolderLock::lock(int fd) const {
+    int r;
+    do {
+        r = lockcall_ ? lockcall_(fd, LOCK_EX | LOCK_NB) : ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
 FolderLock::Outcome FolderLock::take(const std::string& hostfolder) {
     release();
     folder_ = hostfolder;
+    // The folder itself is locked first: unlike the lock file's name, it cannot be removed or
+    // replaced under the lock while it holds files. A copy refused here touches nothing.
+    FdGuard dir{::open(hostfolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0) {
+        error_ = errno;
+        return outcome_ = (error_ == ENOENT || error_ == ENOTDIR) ? nofolder : unlockable;
+    }
+    if (lock(dir.fd) != 0) {
+        error_ = errno;
+        if (error_ == EWOULDBLOCK || error_ == EAGAIN) return outcome_ = busy;
+    }
+    const int foldererror = error_;
     std::string path = hostfolder + "/" + kLockName;
     // Made when missing, never truncated; a folder this copy may only read is locked through a
     // lock file that is there already. The open follows no link and cannot wait (on a FIFO).
@@ -52,23 +75,27 @@ FolderLock::Outcome FolderLock::take(const std::string& hostfolder) {
         outcome_ = (error_ == ENOENT || error_ == ENOTDIR) ? nofolder : unlockable;
         return outcome_;
     }
-    int r;
-    do {
-        r = lockcall_ ? lockcall_(fd, LOCK_EX | LOCK_NB) : ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (r != 0 && errno == EINTR);
-    if (r == 0) {
-        fd_ = fd;
-        return outcome_ = held;
+    if (lock(fd) != 0) {
+        error_ = errno;
+        ::close(fd);
+        return outcome_ = (error_ == EWOULDBLOCK || error_ == EAGAIN) ? busy : unlockable;
     }
-    error_ = errno;
-    ::close(fd);
-    return outcome_ = (error_ == EWOULDBLOCK || error_ == EAGAIN) ? busy : unlockable;
+    fd_ = fd;
+    // A file system that locks files but not folders (some network shares): the lock file keeps
+    // out only the copies that find it there, which is said as a folder that cannot lock.
+    if (foldererror != 0) {
+        error_ = foldererror;
+        return outcome_ = unlockable;
+    }
+    std::swap(dirfd_, dir.fd);
+    return outcome_ = held;
 }
 
 void FolderLock::release() {
-    // Closing the only descriptor of the lock file drops the lock.
+    // Closing the only descriptors of the lock file and the folder drops their locks.
     if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (dirfd_ >= 0) ::close(dirfd_);
+    fd_ = dirfd_ = -1;
     outcome_ = none;
     error_ = 0;
     filetype_ = 0;

@@ -4,17 +4,19 @@
 
 namespace vt {
 
-// An exclusive advisory lock on a folder: a lock on the hidden file kLockName in it, kept while
-// this object holds it. The system drops it when the process ends, however it ends, so a copy
-// that crashed never keeps its folder; no lock is ever broken by its age. The lock file stays in
-// the folder: removing it could let two copies lock two different files.
+// An exclusive advisory lock on a folder: a lock on the folder itself and on the hidden file
+// kLockName in it, kept while this object holds it. The folder's lock holds while the lock file
+// is removed or replaced; the lock file's keeps out copies that lock only it. The system drops
+// both when the process ends, however it ends, so a copy that crashed never keeps its folder; no
+// lock is ever broken by its age. The lock file stays in the folder: removing it could let two
+// copies lock two different files.
 class FolderLock {
   public:
     enum Outcome {
         none,        // not tried
         held,        // this copy holds the folder
         busy,        // another copy holds it
-        unlockable,  // its file system cannot lock (error() says why)
+        unlockable,  // its file system cannot lock it (error() says why): the folder, or both
         nofolder,    // the folder is not there (yet)
         notafile,    // the lock file is not a plain file (a link, a folder, ...: filetype())
     };
@@ -40,8 +42,9 @@ class FolderLock {
     unsigned filetype() const { return filetype_; }
 
   private:
+    int lock(int fd) const;  // the lock call, tried once, without waiting
     LockCall lockcall_;
-    int fd_ = -1;
+    int fd_ = -1, dirfd_ = -1;  // the lock file, the folder
     Outcome outcome_ = none;
     int error_ = 0;
     unsigned filetype_ = 0;

@@ -35,6 +35,9 @@ class HostIo {
     virtual int rename(const std::string& a, const std::string& b) const = 0;
     virtual int unlink(const std::string& p) const = 0;
     virtual int stat(const std::string& p, struct stat& st) const = 0;
+    // The name itself when it is a link, not what it leads to.
+    virtual int lstat(const std::string& p, struct stat& st) const = 0;
+    virtual int fstat(int fd, struct stat& st) const = 0;
     virtual int mkdir(const std::string& p) const = 0;  // mode 0755
     virtual DIR* opendir(const std::string& p) const = 0;
     // Removes whatever stands at p (a file, a link, a FIFO, a folder with all it holds) without
@@ -74,6 +77,10 @@ class SystemIo final : public HostIo {
     int stat(const std::string& p, struct stat& st) const override {
         return ::stat(p.c_str(), &st);
     }
+    int lstat(const std::string& p, struct stat& st) const override {
+        return ::lstat(p.c_str(), &st);
+    }
+    int fstat(int fd, struct stat& st) const override { return ::fstat(fd, &st); }
     int mkdir(const std::string& p) const override { return ::mkdir(p.c_str(), 0755); }
     DIR* opendir(const std::string& p) const override { return ::opendir(p.c_str()); }
     int removeall(const std::string& p) const override;
@@ -94,5 +101,12 @@ bool infolder(const std::string& p, const std::string& folder);
 [[noreturn]] void throwerrno(int err, const std::string& host);
 // Writes every byte; false (errno set) on failure.
 bool writeall(const HostIo& io, int fd, const std::string& bytes);
+// True when a look at a name shows a plain file of one name: the only kind this program writes
+// into, so that no write of it lands anywhere else.
+bool plainfile(const struct stat& st);
+// Makes a file afresh for writing (O_CREAT | O_EXCL | O_NOFOLLOW). Whatever stands at its name (a
+// link, a FIFO, a folder, a second name of another file, one left by a commit cut short) is
+// removed first, never opened or followed. -1 with errno when it cannot be made.
+int freshfile(const HostIo& io, const std::string& p);
 
 }  // namespace vt

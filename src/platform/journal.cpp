@@ -117,23 +117,31 @@ Parsed parsejournal(const std::string& text, const std::string& programfolder) {
     return out;
 }
 
-bool readhost(const HostIo& io, const std::string& host, std::string& out) {
-    FdGuard fd{io.open(host, O_RDONLY | O_NOFOLLOW)};
-    if (fd.fd < 0) return false;
+Found readjournalfile(const HostIo& io, const std::string& host, std::string& out) {
     out.clear();
+    FdGuard fd{io.open(host, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (fd.fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return Found::none;
+        return errno == ELOOP ? Found::odd : Found::failed;
+    }
+    struct stat st;
+    if (io.fstat(fd.fd, st) != 0) return Found::failed;
+    if (!S_ISREG(st.st_mode)) return Found::odd;
+    if (st.st_size > static_cast<off_t>(kMaxJournal)) return Found::toolarge;
     char buf[65536];
     for (;;) {
         ssize_t n = io.read(fd.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
+        if (n < 0) return Found::failed;
+        if (n == 0) return Found::text;
+        // It grew while it was read.
+        if (out.size() + static_cast<size_t>(n) > kMaxJournal) return Found::toolarge;
         out.append(buf, static_cast<size_t>(n));
     }
 }
 
-// Creates or truncates a file, writes it whole and syncs it; FileError on failure.
 void writesynced(const HostIo& io, const std::string& host, const std::string& bytes) {
-    FdGuard fd{io.open(host, O_WRONLY | O_CREAT | O_TRUNC)};
+    FdGuard fd{freshfile(io, host)};
     if (fd.fd < 0) throwerrno(errno, host);
     if (!writeall(io, fd.fd, bytes) || io.fsync(fd.fd) != 0) throwerrno(errno, host);
 }

@@ -41,9 +41,21 @@ Parsed parsejournal(const std::string& text, const std::string& programfolder);
 // True when a path is one the program could have written: absolute, no empty, "." or ".."
 // component, no control character.
 bool plainpath(const std::string& host);
-// Reads a file whole; a link is not followed.
-bool readhost(const HostIo& io, const std::string& host, std::string& out);
-// Creates or truncates a file, writes it whole and syncs it; FileError on failure.
+// Larger than any journal this program writes (a commit whose journal would be larger is
+// refused before anything is written): one this size is damage and is not read.
+inline constexpr size_t kMaxJournal = size_t{4} << 20;
+// What reading a journal found.
+enum class Found {
+    text,      // its text was read
+    none,      // nothing at its name
+    odd,       // not a plain file (a link, a FIFO, a folder): nothing was read
+    toolarge,  // larger than kMaxJournal (judged before anything was read)
+    failed,    // it could not be read (errno set)
+};
+// Reads a journal whole, never through a link or waiting on it.
+Found readjournalfile(const HostIo& io, const std::string& host, std::string& out);
+// Makes a file afresh (freshfile: never written through whatever stood at its name), writes it
+// whole and syncs it; FileError on failure.
 void writesynced(const HostIo& io, const std::string& host, const std::string& bytes);
 std::vector<std::string> foldersof(const std::vector<JournalEntry>& entries);
 // Makes the changes of a whole journal, skipping those already made or whose folder is gone.

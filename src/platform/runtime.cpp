@@ -1,7 +1,5 @@
 #include "platform/runtime.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "platform/hostio.h"
@@ -91,18 +89,6 @@ bool lets(const FolderLock& lock) {
     return lock.outcome() == FolderLock::held || lock.outcome() == FolderLock::unlockable;
 }
 
-// What stands at a lock file's name instead of a plain file.
-std::string filetypename(unsigned type) {
-    switch (type) {
-        case S_IFLNK:
-            return "a link";
-        case S_IFDIR:
-            return "a folder";
-        default:
-            return "not a plain file";
-    }
-}
-
 }  // namespace
 
 bool Runtime::holds(const std::string& host) {
@@ -165,7 +151,7 @@ void Runtime::refusedbox(const std::string& logical, const FolderLock& lock,
                          const std::string& outcome) {
     if (lock.outcome() == FolderLock::notafile) {
         std::string file = logical + FolderLock::kLockName;
-        msgbox("The lock file " + file + " is " + filetypename(lock.filetype()) +
+        msgbox("The lock file " + file + " is " + oddkind(lock.filetype()) +
                    ", so this copy cannot keep other copies of the program off the folder " +
                    logical + " while it runs.\r\nRemove or rename " + FolderLock::kLockName +
                    " in that folder (the program makes it again), then try again. " + outcome,

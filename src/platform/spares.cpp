@@ -6,28 +6,14 @@ namespace vt {
 
 namespace {
 
-// True when a look at a name shows a plain file of one name.
-bool plainfile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
-
 // Opens a file to be written over, when it is a plain file of one name. The open follows no link
 // and cannot wait (on a FIFO); anything else is closed unwritten: -1.
 int openplain(const HostIo& io, const std::string& p) {
     int fd = io.open(p, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && plainfile(st)) return fd;
+    if (fd >= 0 && io.fstat(fd, st) == 0 && plainfile(st)) return fd;
     if (fd >= 0) ::close(fd);
     return -1;
-}
-
-// Makes a file afresh. Whatever stands at its name (a spare that was not a plain file, one left
-// by a commit cut short, a folder or a link put there) is removed first, never opened or
-// followed.
-int freshfile(const HostIo& io, const std::string& p) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
-    int fd = io.open(p, flags);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    if (io.removeall(p) != 0) return -1;
-    return io.open(p, flags);
 }
 
 }  // namespace

@@ -103,7 +103,10 @@ void takeback(const Plan& plan, size_t begun) {
 void writeaside(const Plan& plan, Spares& spares, Blame& blame) {
     size_t begun = 0;
     try {
-        writesynced(plan.io, plan.journalnew, journaltext(plan.files, plan.programfolder));
+        const std::string text = journaltext(plan.files, plan.programfolder);
+        // Recovery reads no journal larger than this: such a commit is too large to make.
+        if (text.size() > kMaxJournal) throwfileerror(7);
+        writesynced(plan.io, plan.journalnew, text);
         writetemporaries(plan, spares, blame, begun);
         blame(plan.files.front());
         for (auto& folder : syncorder(plan.programfolder, plan.entries))

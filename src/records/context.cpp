@@ -4,6 +4,28 @@
 
 namespace vt {
 
+Context::Context(Shared& shared, Runtime& runtime, std::function<Identity()> identities)
+    : shared_(shared), runtime_(runtime), origins_(runtime.files(), std::move(identities)) {
+    runtime.files().onremoved = [this](const std::string& logical, const std::string& kind) {
+        identityfileremoved(logical, kind);
+    };
+}
+
+void Context::identityfileremoved(const std::string& logical, const std::string& kind) {
+    const std::string data = idfile::describedby(logical);
+    if (data.empty()) return;
+    const size_t name = idfile::namestart(logical);
+    runtime_.filebox(logical,
+                     "The identity file " + logical.substr(name) + " in " +
+                         logical.substr(0, name) + " was " + kind +
+                         ", not a file this program writes, so it was removed and counts as "
+                         "lost: the records of " +
+                         filename(data) +
+                         " that no other identity file vouches for are marked unvouched until "
+                         "an import settles them.",
+                     kProgramTitle);
+}
+
 void Context::fileerrorbox(const FileError& e) {
     const std::string& title = e.title.empty() ? shared_.fileop : e.title;
     std::string data = idfile::describedby(e.file);

@@ -16,8 +16,7 @@ namespace vt {
 class Context {
   public:
     // `identities`: where new identities come from (the system's random source when empty).
-    Context(Shared& shared, Runtime& runtime, std::function<Identity()> identities = {})
-        : shared_(shared), runtime_(runtime), origins_(runtime.files(), std::move(identities)) {}
+    Context(Shared& shared, Runtime& runtime, std::function<Identity()> identities = {});
 
     Shared& shared() { return shared_; }
     Files& files() { return runtime_.files(); }
@@ -64,6 +63,8 @@ class Context {
     }
 
   private:
+    // The box of an identity file that was removed as no file this program wrote: it is lost.
+    void identityfileremoved(const std::string& logical, const std::string& kind);
     Shared& shared_;
     Runtime& runtime_;
     Origins origins_;

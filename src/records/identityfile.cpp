@@ -277,8 +277,8 @@ std::string_view Side::bodycheck() const {
 }
 
 Side readside(const Files& files, const std::string& logical, const Contents& data) {
-    std::string path = sidecarof(logical);
-    return files.exists(path) ? parseside(logical, files.readall(path), data) : Side{};
+    std::optional<std::string> raw = files.readown(sidecarof(logical));
+    return raw ? parseside(logical, std::move(*raw), data) : Side{};
 }
 
 Side parseside(const std::string& logical, std::string bytes, const Contents& data) {

@@ -451,7 +451,7 @@ class BetsWrite {
 bool BetsWrite::pairinstep() {
     old_ = contentsof(files_, logical_);
     std::string side = sidecarof(logical_);
-    if (files_.exists(side)) raw_ = files_.readall(side);
+    raw_ = files_.readown(side);
     const Origins::State::LastBets& last = st_.last;
     if (!bytes_ || !from_.empty() || last.file != pairof(logical_) || *bytes_ != last.newbytes ||
         old_.bytes != last.oldbytes || !raw_ ||

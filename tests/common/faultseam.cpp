@@ -88,6 +88,12 @@ int FaultSeam::stat(const std::string& p, struct stat& st) const {
     return fails() ? -1 : system_.stat(p, st);
 }
 
+int FaultSeam::lstat(const std::string& p, struct stat& st) const {
+    return fails() ? -1 : system_.lstat(p, st);
+}
+
+int FaultSeam::fstat(int fd, struct stat& st) const { return fails() ? -1 : system_.fstat(fd, st); }
+
 int FaultSeam::mkdir(const std::string& p) const {
     if (fails()) return -1;
     if (power_) power_->beforechange(p);

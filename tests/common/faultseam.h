@@ -52,6 +52,8 @@ class FaultSeam final : public HostIo {
     int rename(const std::string& a, const std::string& b) const override;
     int unlink(const std::string& p) const override;
     int stat(const std::string& p, struct stat& st) const override;
+    int lstat(const std::string& p, struct stat& st) const override;
+    int fstat(int fd, struct stat& st) const override;
     int mkdir(const std::string& p) const override;
     DIR* opendir(const std::string& p) const override;
     int removeall(const std::string& p) const override;

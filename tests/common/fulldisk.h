@@ -24,6 +24,8 @@ class FullDisk final : public HostIo {
     }
     int unlink(const std::string& p) const override { return io_.unlink(p); }
     int stat(const std::string& p, struct stat& st) const override { return io_.stat(p, st); }
+    int lstat(const std::string& p, struct stat& st) const override { return io_.lstat(p, st); }
+    int fstat(int fd, struct stat& st) const override { return io_.fstat(fd, st); }
     int mkdir(const std::string& p) const override {
         struct stat st;
         if (::lstat(p.c_str(), &st) == 0) {

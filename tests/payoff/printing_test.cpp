@@ -1,7 +1,11 @@
 // Payoff sheets with the results file, and the sortable winners list.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "bounded.h"
 #include "faultseam.h"
 #include "keepprintout.h"
 #include "paytest.h"
@@ -10,6 +14,8 @@
 
 namespace vt::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A printed line with texts starting at the given columns.
 std::string at(std::initializer_list<std::pair<int, std::string>> items) {
@@ -148,6 +154,59 @@ TEST_F(PrintTest, AResultsFileThatCannotBeWrittenIsToldOnceAndTheSheetsStillPrin
     EXPECT_EQ(dialogs.shown.back().title, "Results Append");
     ASSERT_EQ(printed.docs.size(), 1u);
     EXPECT_EQ(printed.lines(0).back(), at({{7, "GRAND TOTAL PAID"}, {30, "$153.00"}}));
+}
+
+// A Results that is no plain file of one name (a link, to a file outside or to nothing there, a
+// second name of a file outside, a folder, a FIFO), put there between runs or while the program
+// runs: the sheets print, no payoff record is written anywhere, and a box at each action that
+// meets it names it and says what to do. Moved away, the next print run's records go to a new
+// Results in the program folder.
+TEST_F(PrintTest, AResultsThatIsNoPlainFileOfTheFolderTakesNoRecordAndIsNamed) {
+    TempFolder outside;
+    const std::string results = folder.file("Results");
+    const std::pair<const char*, std::function<void()>> odds[] = {
+        {"a link", [&] { fs::create_symlink(outside.file("log"), results); }},
+        {"a link", [&] { fs::create_symlink(outside.file("none"), results); }},
+        {"a second name of another file",
+         [&] { fs::create_hard_link(outside.file("log"), results); }},
+        {"a folder", [&] { fs::create_directory(results); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(results.c_str(), 0644), 0); }},
+    };
+    for (bool running : {false, true})
+        for (auto& [kind, plant] : odds) {
+            SCOPED_TRACE(std::string(kind) + (running ? ", while running" : ", between runs"));
+            outside.write("log", "theirs\r\n");
+            fs::remove_all(results);
+            const std::string named =
+                "Results is " + std::string(kind) + ", not a file of its own in the program folder";
+            auto ran = inchild([&] {
+                if (!running) plant();
+                dialogs.answer(vbYes, "Is a printer available");
+                if (!running) dialogs.ok(named);
+                bounded([&] { app->start(); });
+                if (running) {
+                    fs::remove(results);
+                    plant();
+                }
+                bounded([&] { deadheat(false); });
+                dialogs.ok(named);
+                bounded([&] { choose(0); });
+                EXPECT_TRUE(dialogs.saw("Move it out of the program folder"));
+                EXPECT_EQ(printed.docs.size(), 1u);
+                EXPECT_EQ(outside.read("log"), "theirs\r\n");
+                EXPECT_FALSE(outside.exists("none"));
+                EXPECT_TRUE(fs::exists(fs::symlink_status(results)));  // left as it was
+                fs::remove_all(results);
+                bounded([&] {
+                    ctl("cmdprtsumm").click();
+                    choose(0);
+                });
+                const std::string written = folder.read("Results");
+                EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6) << written;
+                EXPECT_EQ(outside.read("log"), "theirs\r\n");
+            });
+            EXPECT_TRUE(ran);
+        }
 }
 
 // Every write and sync of the run failing once or from then on: the file keeps the records before

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../betting/betfixture.h"
 #include "bounded.h"
 #include "platform/hostio.h"
 #include "platform/transaction.h"
@@ -40,11 +42,16 @@ void commitversion(Files& files, int k) {
 }
 
 // What can stand at a spare's or a temporary's name instead of a plain file of one name.
-enum class Odd { fifo, fiforead, folder, filelink, folderlink, secondname };
-const Odd kOdds[] = {Odd::fifo,     Odd::fiforead,   Odd::folder,
-                     Odd::filelink, Odd::folderlink, Odd::secondname};
-const char* const kOddNames[] = {"a FIFO",           "a FIFO with a reader", "a folder",
-                                 "a link to a file", "a link to a folder",   "a second name"};
+enum class Odd { fifo, fiforead, folder, filelink, folderlink, deadlink, secondname };
+const Odd kOdds[] = {Odd::fifo,       Odd::fiforead, Odd::folder,    Odd::filelink,
+                     Odd::folderlink, Odd::deadlink, Odd::secondname};
+const char* const kOddNames[] = {
+    "a FIFO",           "a FIFO with a reader", "a folder",
+    "a link to a file", "a link to a folder",   "a link to nothing outside",
+    "a second name"};
+// How a box tells each of them.
+const char* const kOddKinds[] = {
+    "a FIFO", "a FIFO", "a folder", "a link", "a link", "a link", "a second name of another file"};
 
 // A folder outside the program folder that links and second names point into.
 struct Outside {
@@ -88,6 +95,9 @@ void plant(Odd odd, const std::string& path, const Outside& out) {
         case Odd::folderlink:
             fs::create_directory_symlink(out.folder.file("dir"), path);
             break;
+        case Odd::deadlink:
+            fs::create_symlink(out.folder.file("made through a link"), path);
+            break;
         case Odd::secondname:
             out.folder.write(fs::path(second).filename(), "second\r\n");
             fs::create_hard_link(second, path);
@@ -105,11 +115,11 @@ int readerof(Odd odd, const std::string& path) {
 
 namespace {
 
-// Commits of A, B and C, with `odd` put at A's spare's name and at B's and C's temporaries'
-// names (B has a spare, C none) after a first commit, while the program runs or `between` runs;
-// between runs also a folder of links out of the program folder at D's temporary's name. No
-// commit waits on what it meets or writes through it, each puts its versions in place, and
-// nothing outside the program folder changes.
+// Commits of A, B and C, with `odd` put at A's spare's name, at B's and C's temporaries' names
+// (B has a spare, C none) and at the name of a journal being written after a first commit, while
+// the program runs or `between` runs; between runs also a folder of links out of the program
+// folder at D's temporary's name. No commit waits on what it meets or writes through it, each
+// puts its versions in place, and nothing outside the program folder changes.
 void commitsmeet(Odd odd, bool between) {
     TempFolder program(vt::test::fastbase());
     Outside outside;
@@ -119,6 +129,7 @@ void commitsmeet(Odd odd, bool between) {
         plant(odd, program.file(".A.spare.tmp~"), outside);
         plant(odd, program.file("B.tmp~"), outside);
         plant(odd, program.file("C.tmp~"), outside);
+        plant(odd, program.file("Journal.new~"), outside);
     };
     if (between) {
         Files earlier(program.path());
@@ -206,6 +217,77 @@ TEST(Spares, AFifoInPlaceOfADataFileIsRefusedWithoutWaiting) {
         });
     });
     EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// Places a WIN bet of 25 cents on entry 7 of flight 3 for SMITH-BOB at the betting screen, open
+// with the flight ticked and the bettor picked.
+void placebet(Form& bet) {
+    Control& entries = bet.control("lstentries");
+    entries.setlistindex(entries.findbydata(7));
+    bet.control("cmdwin").click();
+    bet.control("cmdbamount", 1).click();
+    bet.control("cmddone").click();
+}
+
+// Bets placed through the betting screen with `odd` at the name of the flight's identity file,
+// put there `between` runs or while the program runs (after a first bet wrote the identity
+// file): each bet is taken without waiting on it, one box names the identity file as lost, a
+// plain one is written in its place, and nothing outside the program folder changes.
+void betmeets(Odd odd, const char* kind, bool between) {
+    TempFolder program(vt::test::fastbase());
+    Outside outside;
+    program.write("Players", "1,1,\"\",\"ADAMS\"\r\n7,3,\"\",\"CARTER\"\r\n");
+    program.write("Bettors", "1,\"AnyBettor\"\r\n12,\"SMITH-BOB\"\r\n");
+    const std::string ids = program.file(".Round1 3Bets.ids");
+    if (between) plant(odd, ids, outside);
+    auto ran = inchild([&] {
+        ScriptedDialogs dialogs;
+        CapturePrintSink printed;
+        App app(AppEnvironment{program.path(), &dialogs, &printed});
+        dialogs.answer(vbNo, "Is a printer available")
+            .ok("The identity file .Round1 3Bets.ids in C:\\Vantrope\\ was " + std::string(kind) +
+                ", not a file this program writes");
+        bounded([&] { app.start(); });
+        vt::test::betsettings(app.shared());
+        Form& bet = app.form("frmbet");
+        bounded([&] {
+            bet.show();
+            bet.control("Check1", 2).click();
+            Control& bettor = bet.control("cbobettor");
+            for (int i = 0; i < bettor.listcount(); ++i)
+                if (bettor.list(i) == "SMITH-BOB") bettor.setlistindex(i);
+        });
+        if (!between) {
+            bounded([&] { placebet(bet); });
+            plant(odd, ids, outside);
+        }
+        const auto there = outside.files();
+        int reader = readerof(odd, ids);
+        for (int i = 0; i < 2; ++i) bounded([&] { placebet(bet); });
+        EXPECT_EQ(dialogs.pending(), 0u);
+        EXPECT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_TRUE(dialogs.saw("the records of Round1 3Bets that no other identity file"));
+        std::string bets = program.read("Round1 3Bets");
+        EXPECT_EQ(std::count(bets.begin(), bets.end(), '\n'), between ? 2 : 3) << bets;
+        EXPECT_EQ(program.read("Round1 3Betsbackup"), bets);
+        EXPECT_EQ(oddentries(program.path()), std::vector<std::string>{});
+        EXPECT_EQ(outside.files(), there);
+        EXPECT_EQ(dialogs.failures, std::vector<std::string>{});
+        if (reader >= 0) ::close(reader);
+    });
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+TEST(OwnHiddenFiles, AnIdentityFileThatIsNoPlainFileIsRemovedNamedAndTheBetIsTaken) {
+    for (bool between : {true, false})
+        for (size_t k = 0; k < std::size(kOdds); ++k) {
+            SCOPED_TRACE(std::string(kOddNames[k]) + (between ? ", between runs" : ", running"));
+            betmeets(kOdds[k], kOddKinds[k], between);
+        }
 }
 
 // ---- the rules of when a spare is written into, one at a time

@@ -576,7 +576,8 @@ TEST(AppendFile, AFailedSyncIsReportedAndTakesTheRecordBack) {
     AppendFile f;
     f.open(files, "C:\\Vantrope\\Results");
     f.write("one\r\n");
-    faults(files).setfault({Fault::Fail, 2, EIO, false});  // the sync after the write
+    // The sync after the write (the name and the open file are looked at first).
+    faults(files).setfault({Fault::Fail, 4, EIO, false});
     EXPECT_EQ(errorof([&] { f.write("two\r\n"); }), 57);
     f.close();
     EXPECT_EQ(program.read("Results"), "one\r\n");
@@ -652,6 +653,8 @@ class SpareWatch final : public HostIo {
     }
     int unlink(const std::string& p) const override { return io_.unlink(p); }
     int stat(const std::string& p, struct stat& st) const override { return io_.stat(p, st); }
+    int lstat(const std::string& p, struct stat& st) const override { return io_.lstat(p, st); }
+    int fstat(int fd, struct stat& st) const override { return io_.fstat(fd, st); }
     int mkdir(const std::string& p) const override { return io_.mkdir(p); }
     DIR* opendir(const std::string& p) const override { return io_.opendir(p); }
     int removeall(const std::string& p) const override { return io_.removeall(p); }

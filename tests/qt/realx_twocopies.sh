@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Two copies of the real program on one program folder, in a real X server: the first waits at
 # its printer question; the second shows one box saying the folder is in use, ends when it is
-# answered and leaves the folder as it was. Then the first is killed (SIGKILL) and the next start
-# gets the folder at once: it asks the printer question.
+# answered and leaves the folder as it was; so does a copy started after the lock file was removed
+# or made again. Then the first is killed (SIGKILL) and the next start gets the folder at once: it
+# asks the printer question.
 # Usage: realx_twocopies.sh <vantrope program>   (exit 77: skipped, no X server could start)
 set -u
 prog="$1"
@@ -54,19 +55,31 @@ first=$copy
 windowof "$first" Initialize >/dev/null || fail "the first copy asked no printer question"
 before=$(state)
 
-start second
-second=$copy
-box=$(windowof "$second" Vantrope) || fail "the second copy showed no box"
-width=$(xdotool getwindowgeometry --shell "$box" | sed -n 's/^WIDTH=//p')
-[ "$width" -lt 1024 ] || fail "the second copy showed a screen, not a box"
-xdotool search --all --onlyvisible --pid "$second" --name "^Initialize\$" >/dev/null 2>&1 &&
-  fail "the second copy asked the printer question"
-xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second copy did not end after its box"
-wait "$second" || fail "the second copy ended with $?"
-[ "$(state)" = "$before" ] || fail "the second copy changed the folder"
-kill -0 "$first" 2>/dev/null || fail "the first copy ended"
+# A second copy: one box, ended when it is answered, the folder as it was.
+refused() {
+  start "$1"
+  local second=$copy box width
+  box=$(windowof "$second" Vantrope) || fail "$1: no box"
+  width=$(xdotool getwindowgeometry --shell "$box" | sed -n 's/^WIDTH=//p')
+  [ "$width" -lt 1024 ] || fail "$1: a screen, not a box"
+  xdotool search --all --onlyvisible --pid "$second" --name "^Initialize\$" >/dev/null 2>&1 &&
+    fail "$1: it asked the printer question"
+  xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 50); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$second" 2>/dev/null && fail "$1: it did not end after its box"
+  wait "$second" || fail "$1: it ended with $?"
+  [ "$(state)" = "$before" ] || fail "$1: it changed the folder"
+  kill -0 "$first" 2>/dev/null || fail "$1: the first copy ended"
+}
+refused second
+# The first copy's hold does not rest on the lock file's name: removed, or removed and made again
+# as an empty file, while it runs.
+rm "$home/.Vantrope.lock"
+before=$(state)
+refused "a copy after the lock file was removed"
+: >"$home/.Vantrope.lock"
+before=$(state)
+refused "a copy after the lock file was made again"
 
 kill -9 "$first"
 wait "$first" 2>/dev/null

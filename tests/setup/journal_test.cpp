@@ -2,8 +2,14 @@
 // box naming it, and nothing it names is touched.
 #include "platform/journal.h"
 
-#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "bounded.h"
 #include "faults.h"
 #include "journals.h"
 #include "setuptest.h"
@@ -213,6 +219,70 @@ TEST_F(Journal, AFirstStartMeetingARefusedJournalShowsOneBoxPerClick) {
     EXPECT_FALSE(folder.exists("Init"));
     EXPECT_EQ(folder.read("Bettors"), bettors);
     EXPECT_EQ(snapshot(outside.path()), decoy);
+}
+
+// A journal is judged by its size before it is read: a sparse Journal~ of 3 GB is refused unread,
+// with the journal's box, under a memory limit that reading it would break, and at once; a
+// Journal.new~ of that size is only taken away.
+TEST_F(Journal, OneLargerThanAnyThisProgramWritesIsRefusedUnread) {
+    auto sparse = [&](const std::string& name) {
+        std::ofstream{folder.file(name)} << journal::kHeader << "R " << outside.file("X") << "\n";
+        fs::resize_file(folder.file(name), 3ull << 30);
+    };
+    sparse("Journal~");
+    sparse("Journal.new~");
+    auto ran = inchild([&] {
+        // What this process takes now, and 512 MB more.
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (512ull << 20);
+        const rlimit lim{limit, limit};
+        ASSERT_EQ(::setrlimit(RLIMIT_AS, &lim), 0);
+        bounded([&] { startrefused("3 GB"); }, 10);
+        EXPECT_FALSE(folder.exists("Journal.new~"));
+    });
+    EXPECT_TRUE(ran);
+}
+
+// A Journal.new~ that is no journal this program writes (a link, dangling or not, a folder of
+// links, a FIFO, a second name of a file outside), put there between runs or while the program
+// runs, is taken away unread, following nothing, and the next commit writes its journal afresh:
+// nothing outside the program folder is written or made.
+TEST_F(Journal, AJournalNewThatIsNoPlainFileIsTakenAwayAndNeverWrittenThrough) {
+    const std::string there = folder.file("Journal.new~");
+    const std::pair<const char*, std::function<void()>> odds[] = {
+        {"a link to nothing", [&] { fs::create_symlink(outside.file("none"), there); }},
+        {"a link to a file", [&] { fs::create_symlink(outside.file("X"), there); }},
+        {"a folder of links",
+         [&] {
+             fs::create_directory(there);
+             fs::create_symlink(outside.file("Y"), there + "/Y");
+             fs::create_directory_symlink(outside.path(), there + "/out");
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(there.c_str(), 0644), 0); }},
+        {"a second name", [&] { fs::create_hard_link(outside.file("Y"), there); }},
+    };
+    for (bool running : {false, true})
+        for (auto& [what, plant] : odds) {
+            SCOPED_TRACE(std::string(what) + (running ? ", while running" : ", between runs"));
+            fs::remove(folder.file("Init"));
+            auto ran = inchild([&] {
+                if (!running) plant();
+                dialogs.answer(vbNo, "Is a printer available");
+                bounded([&] { app->start(); });
+                if (running) plant();
+                // GO TO MENU commits the setup file and the data files it makes.
+                bounded([&] { init().control("cmdok").click(); });
+                EXPECT_TRUE(app->form("frmmenu").visible());
+                EXPECT_EQ(dialogs.shown.size(), 1u);
+                EXPECT_TRUE(folder.exists("Init"));
+                EXPECT_FALSE(fs::exists(fs::symlink_status(there)));
+                EXPECT_EQ(snapshot(outside.path()), decoy);
+                EXPECT_FALSE(fs::exists(outside.file("none")));
+            });
+            EXPECT_TRUE(ran);
+            fs::remove_all(there);
+        }
 }
 
 TEST_F(Journal, OneSealedInAnotherFolderAndCutShortIsRefused) {

@@ -3,6 +3,7 @@
 // process that held it, however that process ends.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -272,7 +273,7 @@ TEST(OneCopy, ALockFileThatIsNoPlainFileEndsTheCopyChangingNothing) {
         {"a link",
          [](auto& lock, auto& elsewhere) { fs::create_directory_symlink(elsewhere.path(), lock); }},
         {"a folder", [](auto& lock, auto&) { fs::create_directories(lock + "/inside"); }},
-        {"not a plain file", [](auto& lock, auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+        {"a FIFO", [](auto& lock, auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -328,21 +329,33 @@ TEST_F(OneCopyStart, TheLockFileIsNotAmongTheFolderFiles) {
         EXPECT_EQ(name.find("lock"), std::string::npos) << name;
 }
 
-// Some network shares cannot lock: the start says so once, and the program goes on.
+// Some network shares cannot lock, or lock files but not folders: the start says so once, and
+// the program goes on.
 TEST_F(OneCopyStart, AFolderThatCannotLockIsSaidOnceAndTheProgramGoesOn) {
-    app = std::make_unique<App>(AppEnvironment{folder.path(), &dialogs, &printed, [](int, int) {
-                                                   errno = ENOLCK;
-                                                   return -1;
-                                               }});
-    dialogs.ok("C:\\Vantrope\\ cannot be locked");
-    start();
-    EXPECT_FALSE(app->ended());
-    EXPECT_TRUE(dialogs.saw(std::strerror(ENOLCK)));
-    // The setup screen loaded again (back from the data folder screen) does not say it again.
-    init().control("cmddir").click();
-    dialogs.answer(vbNo, "Is a printer available");
-    app->form("frmdir").control("cmdreturn").click();
-    EXPECT_EQ(dialogs.shown.size(), 3u);
+    const FolderLock::LockCall none = [](int, int) {
+        errno = ENOLCK;
+        return -1;
+    };
+    const FolderLock::LockCall filesonly = [none](int fd, int operation) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return none(fd, operation);
+        return ::flock(fd, operation);
+    };
+    for (const FolderLock::LockCall& call : {none, filesonly}) {
+        dialogs.shown.clear();
+        app = std::make_unique<App>(AppEnvironment{folder.path(), &dialogs, &printed, call});
+        dialogs.ok("C:\\Vantrope\\ cannot be locked");
+        start();
+        EXPECT_FALSE(app->ended());
+        EXPECT_TRUE(dialogs.saw(std::strerror(ENOLCK)));
+        // The setup screen loaded again (back from the data folder screen) does not say it again.
+        init().control("cmddir").click();
+        dialogs.answer(vbNo, "Is a printer available");
+        app->form("frmdir").control("cmdreturn").click();
+        EXPECT_EQ(dialogs.shown.size(), 3u);
+    }
+    // Where files lock, the lock file still keeps a second copy out.
+    EXPECT_TRUE(refusedat(folder.path()));
 }
 
 class HeldDataFolder : public SetupTest {
@@ -413,6 +426,30 @@ TEST_F(HeldDataFolder, AStartOnADataFolderWhoseLockFileIsAFolderEnds) {
     EXPECT_NE(dialogs.shown.back().prompt.find("This copy ends"), std::string::npos);
     EXPECT_FALSE(dialogs.saw("Is a printer available"));
     EXPECT_EQ(everything(bets()), there);
+}
+
+// A copy's hold on its folders does not rest on the lock files' names: with .Vantrope.lock
+// removed, or removed and made again as an empty file, while it runs, a second copy on its
+// program folder or on its data folder elsewhere is still refused and changes nothing.
+TEST_F(HeldDataFolder, ALockFileRemovedOrReplacedWhileTheFolderIsHeldStillKeepsASecondCopyOut) {
+    folder.write("Init", setuprecord("3,\"no\",1,\"Round1\",1,4,5,8,9,5000,1000,1000,\"1\"",
+                                     "\"B1\",\"B2\",\"B3\",\"BF\"", "D:\\BETS\\"));
+    start();
+    ASSERT_FALSE(app->ended());
+    for (const std::string& held : {folder.path(), bets()})
+        for (bool replaced : {false, true}) {
+            SCOPED_TRACE(held + (replaced ? ": replaced" : ": removed"));
+            const std::string lock = held + "/" + FolderLock::kLockName;
+            fs::remove(lock);
+            if (replaced) std::ofstream{lock};
+            const auto before = everything(held);
+            EXPECT_TRUE(refusedat(held));
+            EXPECT_EQ(everything(held), before);
+        }
+    // Once this copy has ended, the folders are free again.
+    app.reset();
+    EXPECT_TRUE(startedat(bets()));
+    EXPECT_TRUE(startedat(folder.path()));
 }
 
 // A start whose stored data folder another copy holds says so and ends before anything there
