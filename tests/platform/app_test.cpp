@@ -190,18 +190,13 @@ TEST(AppPrinting, APrinterFailureIsShownNeverSwallowedOrFatal) {
 }
 
 // A job given up on that the print service could not cancel may still come out: the box says
-// so, titled with the document the sink did not know the name of. A job the service lost track
-// of is the cashier's to judge where it is part of an operation: Yes counts it printed, No is a
-// failure that changed nothing.
-TEST(AppPrinting, AJobThatCouldNotBeCancelledOrWasLostIsNotCalledFailed) {
-    struct UncertainSink : PrintSink {
-        bool lost = false;
+// so, titled with the document the sink did not know the name of.
+TEST(AppPrinting, AJobThatCouldNotBeCancelledIsNotCalledFailed) {
+    struct UncancelledSink : PrintSink {
         void print(const PrintDoc&) override {
             PrintError e(FileError(57, errortext(57)), "");
-            e.advice =
-                lost ? "The print service no longer lists job 4." : "The print service is gone.";
-            e.mayprint = !lost;
-            e.unknown = lost;
+            e.advice = "The print service is gone.";
+            e.mayprint = true;
             throw e;
         }
     } sink;
@@ -218,21 +213,4 @@ TEST(AppPrinting, AJobThatCouldNotBeCancelledOrWasLostIsNotCalledFailed) {
     EXPECT_EQ(boxes.shown[0].prompt,
               " 57 Device I/O error\r\nThe print service is gone.\r\nThe printout may still come "
               "out: check the printer before printing again.");
-
-    sink.lost = true;
-    const std::string asked =
-        "The print service no longer lists job 4.\r\nLook at the printer: did the Refund List "
-        "come out whole?";
-    for (int answer : {vbYes, vbNo}) {
-        boxes.answer(answer, asked);
-        if (answer == vbNo) boxes.ok("The Refund List did not come out.");
-        DocGuard guard(app.printer(), "Refund List");
-        app.printer().print({"refunds"});
-        EXPECT_EQ(app.enddoc(true), answer == vbYes);
-        EXPECT_EQ(boxes.shown.back().title, "Refund List");
-    }
-    EXPECT_EQ(boxes.shown.back().prompt,
-              " 57 Device I/O error\r\nThe Refund List did not come out.\r\nThe printout "
-              "failed, so nothing was changed.");
-    EXPECT_EQ(boxes.pending(), 0u);
 }

@@ -99,6 +99,10 @@ std::string sentence(std::string text) {
 
 std::string lasterror() { return sentence(cupsLastErrorString()); }
 
+// What is asked of the printer: its name, and its state in full.
+const char* const kstatewanted[] = {"printer-name", "printer-state", "printer-state-reasons",
+                                    "printer-state-message"};
+
 // The service this machine names: CUPS_SERVER, client.conf, or the local scheduler.
 std::string namedserver() {
     cupsSetServer(nullptr);
@@ -280,11 +284,6 @@ void PrintService::stop() {
 std::string PrintService::printerstate() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return state_;
-}
-
-namespace {
-const char* const kstatewanted[] = {"printer-name", "printer-state", "printer-state-reasons",
-                                    "printer-state-message"};
 }
 
 bool PrintService::find() {
