@@ -82,7 +82,10 @@ class frmbet : public Form {
     void missing();
     // Paying and deleting.
     void cmdpay_Click();
-    void printreceipt();
+    // The receipt of the bettor's bets of the round, line by line, stamped now.
+    std::vector<std::vector<PItem>> receiptlines();
+    // Prints a receipt: false, after the failure box, when it did not print.
+    bool printreceipt(const std::vector<std::vector<PItem>>& lines);
     void cmdclear_Click();
     bool deletebet(const Bet& bet, long flight);
     void relist();
@@ -91,6 +94,8 @@ class frmbet : public Form {
     std::vector<long> betflight;
     // Each bet-list line as the receipt prints it: the label and name in their fields.
     std::vector<std::vector<PItem>> betprint;
+    // The paid bettor's receipt that did not print, until it prints or the next bettor comes.
+    std::vector<std::vector<PItem>> unprinted_;
 
     Host& app_;
     Shared& sh_;

@@ -93,6 +93,7 @@ std::vector<PItem> frmbet::betline(long flight, const std::string& name, Money a
 // Starts the bettor's turn: empties the new bets and lists the bettor's bets of the round from
 // all 15 flights, then the divider under which the new bets follow.
 void frmbet::listbettor() {
+    unprinted_.clear();
     clearlist();
     control("txthorse").settext(" ");
     control("txtwps").settext(" ");

@@ -19,10 +19,20 @@ std::string receiptstamp() {
 }
 
 void frmbet::cmdpay_Click() {
-    if (sh_.newtotal == Money{}) return;
+    // A receipt that did not print is printed again, as it was, by the next click; its bets
+    // were paid for with the first.
+    if (!unprinted_.empty() && sh_.newtotal == Money{} && sh_.printswitch != "no") {
+        if (printreceipt(unprinted_)) unprinted_.clear();
+        return;
+    }
+    unprinted_.clear();
     control("cmdpay").setcaption("  PAID  " + Format(sh_.newtotal, "$###0.00"));
     control("cmddone").setvisible(false);
-    if (sh_.printswitch != "no") printreceipt();
+    if (sh_.printswitch != "no") {
+        std::vector<std::vector<PItem>> receipt = receiptlines();
+        // The payment stands either way; a receipt that failed waits for the next click.
+        if (!printreceipt(receipt)) unprinted_ = std::move(receipt);
+    }
     // The bets are recorded already; the screen is made ready for the next bettor.
     clearlist();
     control("txthorse").settext(" ");
@@ -40,28 +50,33 @@ void frmbet::cmdpay_Click() {
     control("cbobettor").setfocus();  // where the next bettor is typed
 }
 
-void frmbet::printreceipt() {
+std::vector<std::vector<PItem>> frmbet::receiptlines() {
+    std::vector<std::vector<PItem>> lines = {{receiptstamp()},
+                                             {sh_.curround + " BET SUMMARY FOR "},
+                                             {sh_.curbettor},
+                                             {" "},
+                                             {"PLAYER/TEAM         BET"}};
+    Control& list = control("lstbetsprior");
+    // Each line with its label and name in their fields, so the amounts stand in one column.
+    for (long i = 0; i < sh_.betrow; ++i)
+        if (i < static_cast<long>(betprint.size()))
+            lines.push_back(betprint[static_cast<size_t>(i)]);
+        else
+            lines.push_back({list.list(static_cast<int>(i))});
+    lines.push_back({" "});
+    lines.push_back({"TOTAL BETS " + Format(sh_.priortotal + sh_.newtotal, "$###0.00")});
+    for (int i = 0; i < 10; ++i) lines.push_back({" "});
+    return lines;
+}
+
+bool frmbet::printreceipt(const std::vector<std::vector<PItem>>& lines) {
     Printer& p = app_.printer();
     DocGuard guard(p, "Bet Receipt");
     p.fontsize = 8;
     p.fontname = "MS Sans Serif";
     p.fontsize = 8;
-    p.print({receiptstamp()});
-    p.print({sh_.curround + " BET SUMMARY FOR "});
-    p.print({sh_.curbettor});
-    p.print({" "});
-    p.print({"PLAYER/TEAM         BET"});
-    Control& list = control("lstbetsprior");
-    // Each line with its label and name in their fields, so the amounts stand in one column.
-    for (long i = 0; i < sh_.betrow; ++i)
-        if (i < static_cast<long>(betprint.size()))
-            p.print(betprint[static_cast<size_t>(i)]);
-        else
-            p.print({list.list(static_cast<int>(i))});
-    p.print({" "});
-    p.print({"TOTAL BETS " + Format(sh_.priortotal + sh_.newtotal, "$###0.00")});
-    for (int i = 0; i < 10; ++i) p.print({" "});
-    // The guard ends the document here; a printer failure is shown and the payment stands.
+    for (const auto& line : lines) p.print(line);
+    return app_.enddoc();  // a failure is told here
 }
 
 void frmbet::cmdclear_Click() {

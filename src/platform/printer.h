@@ -101,7 +101,7 @@ class PrintSink {
     // was accepted by the print service, or completed when the document says `mustcomplete` (or
     // it was written to a PDF where no printer is configured). Otherwise it throws FileError,
     // having cancelled any job it gave up on; a PrintError saying `mayprint` where that cancel
-    // did not reach the print service.
+    // did not reach the print service, or `unknown` where the service lost track of the job.
     virtual void print(const PrintDoc& doc) = 0;
     // How the documents are measured while they are laid out: in the fonts they print in.
     virtual const TextMeasure& measure() const { return fixedpitch(); }
@@ -131,6 +131,9 @@ struct PrintError : FileError {
     // Its job was given up on but could not be cancelled (the print service was gone): the
     // printout may still come out.
     bool mayprint = false;
+    // The print service no longer knows the job and did not say what became of it: only the
+    // printer can tell whether it came out. `advice` says so.
+    bool unknown = false;
 };
 
 // One item of a print statement: text printed directly, a text in a field, the next print zone,

@@ -58,7 +58,7 @@ void Runtime::printfailbox(const PrintError& e, bool nothingchanged) {
     // Only a job that certainly did not print is called failed: one that may still come out
     // must not be printed again before the printer has been looked at.
     std::string last;
-    if (e.mayprint)
+    if (e.mayprint || e.unknown)
         last = std::string(
                    "The printout may still come out: check the printer before printing "
                    "again.") +
@@ -74,7 +74,16 @@ bool Runtime::enddoc(bool nothingchanged) {
     try {
         printer_.enddoc(nothingchanged);
         return true;
-    } catch (const PrintError& e) {
+    } catch (PrintError& e) {
+        if (e.unknown) {
+            // Only the printer can tell: the cashier looks, and a printout that came out counts.
+            const std::string doc = e.document.empty() ? "printout" : e.document;
+            if (msgbox(e.advice + "\r\nLook at the printer: did the " + doc + " come out whole?",
+                       vbYesNo + vbQuestion, e.document.empty() ? "Printer" : e.document) == vbYes)
+                return true;
+            e.unknown = false;
+            e.advice = "The " + doc + " did not come out.";
+        }
         printfailbox(e, nothingchanged);
         return false;
     }

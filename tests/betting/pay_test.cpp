@@ -1,5 +1,8 @@
 // Paying for new bets with the receipt, and deleting a prior bet with its refund.
+#include <chrono>
+#include <ctime>
 #include <regex>
+#include <thread>
 
 #include "betfixture.h"
 #include "keepprintout.h"
@@ -7,6 +10,16 @@
 #include "platform/qt/qtview.h"
 
 namespace vt::test {
+
+// The time as a receipt is stamped.
+std::string stampnow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%m-%d-%Y %H:%M:%S", &tm);
+    return text;
+}
 
 class PayTest : public BetTest {
   protected:
@@ -53,10 +66,25 @@ TEST_F(PayTest, ReceiptListsEveryBetAndTheTotal) {
     EXPECT_EQ(c("txttotal").text(), "0");
     EXPECT_EQ(sh().newtotal, Money{});
     EXPECT_EQ(sh().newbets(7).bettor, 0);
-    // Nothing unpaid: a second click does nothing.
+    // A second click pays nothing: its receipt lists the emptied list's rows as empty lines
+    // and the prior bets' total.
     c("cmdpay").click();
-    EXPECT_EQ(printed.docs.size(), 1u);
-    EXPECT_EQ(c("cmdpay").caption(), "  PAID  $6.00");
+    ASSERT_EQ(printed.docs.size(), 2u);
+    EXPECT_EQ(c("cmdpay").caption(), "  PAID  $0.00");
+    l = printed.lines(1);
+    want = {"Round1 BET SUMMARY FOR ",
+            "SMITH-BOB",
+            " ",
+            "PLAYER/TEAM         BET",
+            "",
+            "",
+            "",
+            "",
+            "",
+            " ",
+            "TOTAL BETS $10.00"};
+    for (int i = 0; i < 10; ++i) want.push_back(" ");
+    EXPECT_EQ(std::vector<std::string>(l.begin() + 1, l.end()), want);
 }
 
 TEST_F(PayTest, PrintingOffPrintsNothingAndStillRecords) {
@@ -72,18 +100,56 @@ TEST_F(PayTest, PrintingOffPrintsNothingAndStillRecords) {
     EXPECT_EQ(sh().curticket, 2);
 }
 
-TEST_F(PayTest, PrinterFailureIsShownAndThePaymentStands) {
+// A receipt that did not print: the payment stands, and the next click prints that receipt as
+// it was (its bets, its time) without paying again, until the next bettor is chosen.
+TEST_F(PayTest, AReceiptThatFailedPrintsAgainOnTheNextClickAndPaysOnce) {
     printed.failwith = 57;  // the printer cannot print
     place(7, "cmdwin", {3});
-    dialogs.ok("57 Device I/O error");
+    dialogs.ok("57 Device I/O error").ok("57 Device I/O error");
     sh().fileop = "Bets Input";  // stale: the box names the receipt
+    const std::string paidfrom = stampnow();
     c("cmdpay").click();
+    const std::string paidto = stampnow();
     EXPECT_EQ(dialogs.shown.back().title, "Bet Receipt");
     EXPECT_EQ(dialogs.shown.back().prompt, " 57 Device I/O error\r\nThe printout failed.");
     EXPECT_FALSE(app->printer().docopen());
     EXPECT_EQ(sh().newtotal, Money{});
     EXPECT_EQ(c("lstbetsprior").listcount(), 0);
     EXPECT_TRUE(printed.docs.empty());
+    const std::string bets = betsfile(3);
+
+    c("cmdpay").click();  // failing still
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    printed.failwith = 0;
+    c("cmdpay").click();
+    ASSERT_EQ(printed.docs.size(), 1u);
+    const auto l = printed.lines(0);
+    EXPECT_TRUE(l[0] == paidfrom || l[0] == paidto) << l[0];
+    EXPECT_EQ(l[7], "FLIGHT C  CARTER" + std::string(13, ' ') + " $02.00 W");
+    EXPECT_EQ(l[10], "TOTAL BETS $12.00");
+    EXPECT_EQ(c("cmdpay").caption(), "  PAID  $2.00");
+    EXPECT_EQ(betsfile(3), bets);
+    EXPECT_EQ(sh().newtotal, Money{});
+    // Printed, the next click is a payment of nothing.
+    c("cmdpay").click();
+    EXPECT_EQ(c("cmdpay").caption(), "  PAID  $0.00");
+    ASSERT_EQ(printed.docs.size(), 2u);
+    EXPECT_EQ(printed.lines(1)[10], "TOTAL BETS $10.00");
+
+    // A failed receipt is dropped when the next bettor is chosen.
+    printed.failwith = 57;
+    dialogs.ok("57 Device I/O error");
+    pickbettor("JONES-AL");
+    place(8, "cmdplace", {3});
+    c("cmdpay").click();
+    printed.failwith = 0;
+    pickbettor("SMITH-BOB");
+    EXPECT_EQ(printed.docs.size(), 2u);
+    place(8, "cmdplace", {3});
+    c("cmdpay").click();
+    ASSERT_EQ(printed.docs.size(), 3u);
+    EXPECT_EQ(printed.lines(2)[2], "SMITH-BOB");
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 // On paper, in the receipt's own font, each bet line's amount stands where the list's characters

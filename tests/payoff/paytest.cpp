@@ -61,6 +61,15 @@ void PayTest::calcworked() {
     ctl("cmdcalc").click();
 }
 
+void PayTest::calcdeadheat() {
+    deadheatbets();
+    open();
+    ctl("txthousepct").settext("10");
+    finishers({"1", "1", "3"}, {1, 2, 3});
+    ctl("cmdcalc").click();
+    ctl("cmdprtsumm").click();
+}
+
 Form& PayTest::pay() { return app->form("frmpay"); }
 
 void PayTest::open(int flight) {

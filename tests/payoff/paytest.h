@@ -25,6 +25,9 @@ class PayTest : public AppTest {
     void deadheatbets();
     // The worked example at a 10 % house, calculated.
     void calcworked();
+    // ALPHA and BRAVO dead-heat for first, CHARLIE third, at a 10 % house, calculated and the
+    // print choices shown.
+    void calcdeadheat();
     Form& pay();
     Control& ctl(const std::string& name, int index = -1) { return pay().control(name, index); }
     // Shows the payoff screen and picks flight 1.

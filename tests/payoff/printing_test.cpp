@@ -34,12 +34,7 @@ class PrintTest : public PayTest {
     // BRAVO's WIN, 3.6.
     void deadheat(bool openresults = true) {
         if (openresults) app->results.open(app->files(), "C:\\Vantrope\\Results");
-        deadheatbets();
-        open();
-        ctl("txthousepct").settext("10");
-        finishers({"1", "1", "3"}, {1, 2, 3});
-        ctl("cmdcalc").click();
-        ctl("cmdprtsumm").click();
+        calcdeadheat();
     }
     void choose(int line) { ctl("cmbbn").setlistindex(line); }
     Control& grid() { return app->form("frmprint").control("wingrd"); }

@@ -43,6 +43,14 @@ bool connects(const std::string& path) {
     return ok;
 }
 
+// The printer's reasons and message as printers.conf keeps them.
+std::string statelines(const QueueSetup& setup) {
+    std::string lines;
+    for (const std::string& r : setup.reasons) lines += "Reason " + r + "\n";
+    if (!setup.message.empty()) lines += "StateMessage " + setup.message + "\n";
+    return lines;
+}
+
 }  // namespace
 
 ServiceEnvironment::ServiceEnvironment(const std::string& server) : home_(tempdir()) {
@@ -92,7 +100,10 @@ PrintServer::PrintServer(const QueueSetup& setup) : dir_(tempdir()) {
               0755);
     socket_ = dir_ + "/cups.sock";
     writefile(dir_ + "/root/cupsd.conf", "Listen " + socket_ +
-                                             "\nLogLevel debug\nBrowsing No\nWebInterface No\n"
+                                             "\nLogLevel debug\nBrowsing No\nWebInterface No\n" +
+                                             (setup.nohistory ? "PreserveJobHistory No\n" : "") +
+                                             // The one subscription is taken at the start.
+                                             (setup.nosubscriptions ? "MaxSubscriptions 1\n" : "") +
                                              "DefaultAuthType None\n"
                                              "<Location />\n  Order allow,deny\n  Allow all\n"
                                              "</Location>\n<Policy default>\n  <Limit All>\n"
@@ -109,8 +120,8 @@ PrintServer::PrintServer(const QueueSetup& setup) : dir_(tempdir()) {
                   ? std::string()
                   : std::string("<DefaultPrinter ") + queue + ">\nInfo Test queue\nDeviceURI " +
                         (setup.aborts ? "vtfail:/" : "vtpdf:/") + "\nState " +
-                        (setup.stopped ? "Stopped" : "Idle") + "\nAccepting " +
-                        (setup.accepting ? "Yes" : "No") +
+                        (setup.stopped ? "Stopped" : "Idle") + "\n" + statelines(setup) +
+                        "Accepting " + (setup.accepting ? "Yes" : "No") +
                         "\nShared No\nErrorPolicy abort-job\n</DefaultPrinter>\n",
               0600);
     const std::string conf = dir_ + "/root/cupsd.conf", files = dir_ + "/root/cups-files.conf",
@@ -130,7 +141,10 @@ PrintServer::PrintServer(const QueueSetup& setup) : dir_(tempdir()) {
             failure_ = "the scheduler ended at its start; see " + log;
             return;
         }
-        if (connects(socket_)) return;
+        if (connects(socket_)) {
+            if (setup.nosubscriptions) takesubscription();
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     failure_ = "the scheduler did not open its socket in 10 s";
@@ -138,12 +152,28 @@ PrintServer::PrintServer(const QueueSetup& setup) : dir_(tempdir()) {
 
 PrintServer::~PrintServer() {
     if (pid_ > 0) {
+        wake();
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
+}
+
+void PrintServer::takesubscription() const {
+    int cancel = 0;
+    http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, &cancel);
+    if (!http) return;
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 (std::string("ipp://localhost/printers/") + queue).c_str());
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                 "ippget");
+    ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events", nullptr, "all");
+    ippDelete(cupsDoRequest(http, request, "/"));  // refused when the service holds one already
+    httpClose(http);
 }
 
 std::vector<Job> PrintServer::jobs() const {
@@ -159,6 +189,15 @@ std::vector<Job> PrintServer::jobs() const {
     httpClose(http);
     std::sort(out.begin(), out.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
     return out;
+}
+
+void PrintServer::purge() const {
+    int cancel = 0;
+    http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, &cancel);
+    if (!http) return;
+    cupsCancelJob2(http, queue, CUPS_JOBID_ALL, 1);
+    httpClose(http);
 }
 
 void PrintServer::settle() const {
@@ -183,6 +222,14 @@ void PrintServer::crash() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+}
+
+void PrintServer::silence() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void PrintServer::wake() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 SilentServer::SilentServer() : dir_(tempdir()) {

@@ -9,11 +9,16 @@ namespace vt::test {
 
 // What the one queue does with a job.
 struct QueueSetup {
-    bool accepting = true;  // false: every job is refused
-    bool aborts = false;    // the printer's backend fails and the job is aborted
-    bool stopped = false;   // the printer is stopped: jobs wait for ever
-    bool none = false;      // the service has no printer at all
-    int slow = 0;           // seconds the printer takes over each job
+    bool accepting = true;         // false: every job is refused
+    bool aborts = false;           // the printer's backend fails and the job is aborted
+    bool stopped = false;          // the printer is stopped: jobs wait for ever
+    bool none = false;             // the service has no printer at all
+    int slow = 0;                  // seconds the printer takes over each job
+    bool nohistory = false;        // a finished job is forgotten at once (PreserveJobHistory No)
+    bool nosubscriptions = false;  // the service's subscriptions are all taken
+    // What the printer says of itself: its state reasons ("media-empty-error") and message.
+    std::vector<std::string> reasons = {};
+    std::string message = {};
 };
 
 struct Job {
@@ -52,8 +57,16 @@ class PrintServer {
     bool printing() const;
     // Ends the scheduler as a crash would (kill -9): the printer goes on with its job.
     void crash();
+    // Removes every job from the queue without a trace, as an administrator may.
+    void purge() const;
+    // Stops the scheduler's process (SIGSTOP): its socket takes requests and answers none, as a
+    // host that went quiet; wake() lets it go on (SIGCONT).
+    void silence();
+    void wake();
 
   private:
+    // Takes the service's one subscription.
+    void takesubscription() const;
     std::string dir_, socket_, failure_;
     int pid_ = -1;
 };

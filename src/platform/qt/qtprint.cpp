@@ -17,13 +17,16 @@
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -531,13 +534,15 @@ std::string renderpdf(const PrintDoc& doc) {
 }
 
 // The "Printing" box, up while the print service is asked. Each call to the service runs on a
-// worker thread meanwhile, so the window's thread keeps its event loop: the box is drawn and its
-// Cancel stops the wait at once. After Cancel the box stays up, saying so, until the service has
-// been told; closing it counts as Cancel.
+// thread of its own meanwhile, so the window's thread keeps its event loop: the box is drawn and
+// shows what the printer says of itself. A call is waited for at most its bound, and at most a
+// second after Cancel (a click, Escape, or closing the box): then it is left to end on its own.
 class PrintingBox : public QProgressDialog {
   public:
-    PrintingBox(const std::string& title, PrintService& service)
-        : QProgressDialog(qs("Printing " + title + "..."), "Cancel", 0, 0), service_(service) {
+    PrintingBox(const std::string& title, std::shared_ptr<PrintService> service)
+        : QProgressDialog(qs("Printing " + title + "..."), "Cancel", 0, 0),
+          service_(std::move(service)),
+          doing_("Printing " + title + "...") {
         setWindowTitle(qs(title));
         setWindowModality(Qt::ApplicationModal);
         setMinimumDuration(0);
@@ -546,28 +551,73 @@ class PrintingBox : public QProgressDialog {
         // Cancel does not hide the box: the cashier sees it until the wait has ended.
         disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
         connect(this, &QProgressDialog::canceled, this, [this] { stop(); });
+        // The button takes no focus, so Enter or a blank typed ahead for the next screen does
+        // not press it.
+        if (auto* button = findChild<QPushButton*>()) {
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAutoDefault(false);
+        }
         show();
     }
-    // Runs a call to the service on a worker thread, the event loop running until it returns;
-    // returns what it returned, or throws what it threw.
+    // What the box says is being done.
+    void doing(const std::string& what) {
+        doing_ = what;
+        showstate();
+    }
+    // Runs a call to the service on a thread of its own, the event loop running until it returns,
+    // `bound` seconds pass or a second after Cancel; returns what it returned, or throws what it
+    // threw, or the failure of a call left behind.
     template <class Call>
-    auto run(Call call) -> decltype(call()) {
-        std::optional<decltype(call())> result;
-        std::exception_ptr failed;
-        QEventLoop loop;
-        std::unique_ptr<QThread> worker(QThread::create([&] {
+    auto run(Call call, double bound) -> decltype(call()) {
+        using Result = decltype(call());
+        struct Outcome {
+            std::mutex mutex;
+            bool done = false, left = false;
+            std::optional<Result> result;
+            std::exception_ptr failed;
+        };
+        auto out = std::make_shared<Outcome>();
+        std::thread([out, service = service_, call = std::move(call)]() mutable {
+            std::optional<Result> result;
+            std::exception_ptr failed;
             try {
                 result.emplace(call());
             } catch (...) {
                 failed = std::current_exception();
             }
-        }));
-        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        worker->start();
-        loop.exec();
-        worker->wait();
-        if (failed) std::rethrow_exception(failed);
-        return std::move(*result);
+            bool left = false;
+            {
+                const std::lock_guard<std::mutex> lock(out->mutex);
+                out->result = std::move(result);
+                out->failed = failed;
+                out->done = true;
+                left = out->left;
+            }
+            if (left) service->cancelleftbehind();
+        }).detach();
+        const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(bound));
+        auto ended = [&] {
+            const std::lock_guard<std::mutex> lock(out->mutex);
+            return out->done;
+        };
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            showstate();
+            const auto now = Clock::now();
+            if (ended() || now >= until || (stoppedat_ && now >= *stoppedat_ + kstopgrace))
+                loop.quit();
+        });
+        tick.start(20);
+        if (!ended()) loop.exec();
+        {
+            const std::lock_guard<std::mutex> lock(out->mutex);
+            out->left = !out->done;
+        }
+        if (out->left) service_->leftbehind();
+        if (out->failed) std::rethrow_exception(out->failed);
+        return std::move(*out->result);
     }
 
   protected:
@@ -578,12 +628,27 @@ class PrintingBox : public QProgressDialog {
     void reject() override { stop(); }
 
   private:
+    using Clock = std::chrono::steady_clock;
+    // How long a call is waited for after Cancel: a service that answers confirms the cancel
+    // within it, and the box is gone within a second whatever the service does.
+    static constexpr auto kstopgrace = std::chrono::milliseconds(750);
     void stop() {
-        service_.stop();
+        if (stoppedat_) return;
+        stoppedat_ = Clock::now();
+        service_->stop();
         setLabelText("Cancelling the printing...");
         if (auto* button = findChild<QPushButton*>()) button->setEnabled(false);
     }
-    PrintService& service_;
+    // What is being done, and the printer's state as the service last gave it.
+    void showstate() {
+        if (stoppedat_) return;
+        const std::string state = service_->printerstate();
+        const QString text = qs(state.empty() ? doing_ : doing_ + "\n\n" + state);
+        if (text != labelText()) setLabelText(text);
+    }
+    std::shared_ptr<PrintService> service_;
+    std::string doing_;
+    std::optional<Clock::time_point> stoppedat_;
     qtv::ArrowWhileOpen arrow_;
 };
 
@@ -600,19 +665,25 @@ void QtPrintSink::print(const PrintDoc& doc) {
     ensureqtapp();
     if (!pdfonly && PrintService::configured()) {
         const std::string title = docname(doc);
-        PrintService service(servicewait);
+        // Shared with the calls, which may outlive this print when left behind.
+        auto service = std::make_shared<PrintService>(servicewait);
         PrintingBox box(title, service);
         // A service that answers it has no default printer leaves the PDF below.
-        if (box.run([&] { return service.find(); })) {
-            box.setLabelText(qs("Printing " + title + " on " + service.printer() + "..."));
-            const std::string pdf = renderpdf(doc);
-            const int job = box.run([&] { return service.submit(title, pdf); });
+        if (box.run([service] { return service->find(); }, service->findbound())) {
+            box.doing("Printing " + title + " on " + service->printer() + "...");
+            auto pdf = std::make_shared<const std::string>(renderpdf(doc));
+            const double follow = doc.mustcomplete ? completionwait : 0;
+            const int job = box.run(
+                [service, title, pdf, follow] { return service->submit(title, *pdf, follow); },
+                service->submitbound(pdf->size()));
             if (doc.mustcomplete)
-                box.run([&] {
-                    service.awaitcompletion(job, completionwait);
-                    return true;
-                });
-            lastoutput = service.printer();
+                box.run(
+                    [service, job, seconds = completionwait] {
+                        service->awaitcompletion(job, seconds);
+                        return true;
+                    },
+                    completionwait + 1);
+            lastoutput = service->printer();
             if (onprinted) onprinted(lastoutput);
             return;
         }
