@@ -79,6 +79,12 @@ void App::formunloaded(Form& form) {
                      loadorder_.end());
 }
 
+void App::eventstarted() {
+    // No file operation is under way as an action begins: a box of this action is titled by what
+    // this action does, never by what an earlier one left in `fileop`.
+    shared_.fileop.clear();
+}
+
 void App::eventended() {
     // Taken out first, so that nothing a form does as it goes touches the list being emptied.
     auto dead = std::move(unloaded_);

@@ -40,6 +40,7 @@ class App : public Host {
     void setprintswitch(const std::string& value) override;
 
     void formunloaded(Form& form) override;
+    void eventstarted() override;
     void eventended() override;
     std::vector<Form*> loadedforms() override;
 

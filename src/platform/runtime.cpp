@@ -192,6 +192,7 @@ void Runtime::dispatch(const std::function<void()>& handler) {
             files_.recover();
         } catch (const FileError&) {
         }
+        eventstarted();
     }
     ++depth_;
     try {

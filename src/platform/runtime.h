@@ -65,6 +65,8 @@ class Runtime {
 
     // Called by Form::unload; the form object is kept alive until the event ends.
     virtual void formunloaded(Form& form) = 0;
+    // Called when an outermost event (an action) begins, before its handler runs.
+    virtual void eventstarted() {}
     // Called when the outermost event has ended: the forms unloaded during it may go now, never
     // under a running handler.
     virtual void eventended() {}

@@ -203,6 +203,9 @@ TEST_F(NameImport, NoFileAFolderAndReturn) {
     imp().control("txtdrivedir").settext("D:\\");
     dialogs.ok("75 Path/File access error");
     imp().control("cmdget").click();
+    // GO TO MENU left its last file step in `fileop`; this box is not titled with it.
+    EXPECT_EQ(sh().fileop, "");
+    EXPECT_EQ(dialogs.shown.back().title, "Vantrope");
     dialogs.answer(vbNo, "Is a printer available");
     imp().control("cmdreturn").click();
     EXPECT_FALSE(app->isloaded("frmimport"));
