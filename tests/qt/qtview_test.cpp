@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <fstream>
@@ -353,11 +354,23 @@ TEST_F(QtViewTest, ListsShowTheModelOrderAndPicksFireClick) {
 TEST_F(QtViewTest, ListsAndGridsFollowEachChangeInOneStep) {
     Control& c = demo().control("lstnames");
     auto* l = widget<QListWidget>("lstnames");
+    // The rows as the model holds them, laid out where a list that measures every row puts them
+    // (rows of one size must not move a row, cut one off or change the scrolling).
     auto same = [&] {
         if (l->count() != c.listcount()) return false;
+        QListWidget measured(l->parentWidget());
+        measured.setGeometry(l->geometry());
+        measured.setFont(l->font());
+        measured.show();
+        for (int i = 0; i < l->count(); ++i) {
+            if (l->item(i)->text().toLatin1().toStdString() != c.list(i)) return false;
+            measured.addItem(l->item(i)->text());
+        }
+        QCoreApplication::sendPostedEvents();
         for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text().toStdString() != c.list(i)) return false;
-        return true;
+            if (l->visualItemRect(l->item(i)) != measured.visualItemRect(measured.item(i)))
+                return false;
+        return l->horizontalScrollBar()->maximum() == measured.horizontalScrollBar()->maximum();
     };
     app->dispatch([&] {
         c.removeitem(1);
@@ -367,6 +380,28 @@ TEST_F(QtViewTest, ListsAndGridsFollowEachChangeInOneStep) {
     EXPECT_TRUE(same());
     app->dispatch([&] { c.setlist(0, "Able"); });
     EXPECT_TRUE(same());
+    // Rows wider than the list, blanks at either end, letters beyond ASCII, an empty row; in the
+    // list's own font and in a fixed-pitch one; the widest row changed, then removed.
+    const std::string wide = "A ROW MUCH WIDER THAN THE LIST ITSELF IS WIDE";
+    auto row = [&](const std::string& text) {
+        for (int i = 0; i < c.listcount(); ++i)
+            if (c.list(i) == text) return i;
+        return -1;
+    };
+    for (const char* font : {"", "Courier New"}) {
+        app->dispatch([&] {
+            c.fontname = font;
+            c.clear();
+            for (const std::string& t : {wide, std::string("  LEAD"), std::string("TRAIL    "),
+                                         std::string("CAF\xc9 M\xdcLLER"), std::string()})
+                c.additem(t);
+        });
+        EXPECT_TRUE(same()) << font;
+        app->dispatch([&] { c.setlist(row(wide), wide + " AND MORE"); });
+        EXPECT_TRUE(same()) << font;
+        app->dispatch([&] { c.removeitem(row(wide + " AND MORE")); });
+        EXPECT_TRUE(same()) << font;
+    }
     app->dispatch([&] {
         c.clear();
         for (int i = 0; i < 3000; ++i) c.additem("N" + std::to_string(100000 + i));

@@ -423,6 +423,7 @@ QWidget* makewidget(Win& win, Control& c, QWidget* parent) {
         case Kind::FileListBox:
         case Kind::DirListBox: {
             QListWidget* l = newlistbox(parent, p, alive);
+            uniformrows(l);
             // A pick selects a row (a click or an arrow key); a row made current alone is none.
             auto picked = std::make_shared<bool>(false);
             tomodel(l, p, &QListWidget::itemSelectionChanged, alive, [l, p, picked] {
