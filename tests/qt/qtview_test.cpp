@@ -397,6 +397,7 @@ TEST_F(QtViewTest, ListsAndGridsFollowEachChangeInOneStep) {
                 c.additem(t);
         });
         EXPECT_TRUE(same()) << font;
+        EXPECT_EQ(QFontInfo(l->font()).fixedPitch(), *font != 0);
         app->dispatch([&] { c.setlist(row(wide), wide + " AND MORE"); });
         EXPECT_TRUE(same()) << font;
         app->dispatch([&] { c.removeitem(row(wide + " AND MORE")); });
@@ -558,6 +559,35 @@ TEST_F(QtViewTest, FormsThatGoLoseTheirWindow) {
     again->close();
     EXPECT_FALSE(app->isloaded("frmdemo"));
     EXPECT_EQ(view().window("frmdemo"), nullptr);
+}
+
+TEST_F(QtViewTest, AFormChangedUnseenShowsItsChangesOnceShown) {
+    // The window as the cashier gets it, found without asking the view for it.
+    auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Demonstration") return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (bool reload : {false, true}) {
+        app->dispatch([&] {
+            if (reload) demo().unload();
+            demo().hide();
+        });
+        // Hidden (or loaded again unseen), then changed, then shown.
+        app->dispatch([&] {
+            demo().control("lblstatus").setcaption(reload ? "Loaded unseen" : "Changed unseen");
+            demo().control("lstnames").additem("Hidden");
+        });
+        EXPECT_EQ(shown(), nullptr);
+        app->dispatch([&] { demo().show(); });
+        QWidget* win = shown();
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->findChild<QLabel*>("lblstatus")->text(),
+                  reload ? "Loaded unseen" : "Changed unseen");
+        auto* l = win->findChild<QListWidget*>("lstnames");
+        EXPECT_EQ(l->count(), demo().control("lstnames").listcount());
+        EXPECT_FALSE(l->findItems("Hidden", Qt::MatchExactly).isEmpty());
+    }
 }
 
 TEST_F(QtViewTest, NoWindowLeftIsToldOnlyAtTheEndOfAnEvent) {

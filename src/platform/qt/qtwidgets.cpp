@@ -619,6 +619,8 @@ void syncwidget(Win& win, Control& c, QWidget* w) {
     bool fieldsmoved = seen.fields != fieldsof(c);
     if (seen.rev == c.revision() && !fieldsmoved) return;
     bool items = seen.listrev != c.listrevision();
+    // The font, colours and tooltip are plain fields: set again only when one of them moved.
+    bool look = fieldsmoved || seen.rev == 0;
     seen.rev = c.revision();
     seen.listrev = c.listrevision();
     if (fieldsmoved) seen.fields = fieldsof(c);
@@ -633,7 +635,7 @@ void syncwidget(Win& win, Control& c, QWidget* w) {
     }
     QRect geo(left, top, std::max(c.width, 0), std::max(c.height, 0));
     if (w->geometry() != geo) w->setGeometry(geo);
-    synclook(c, w);
+    if (look) synclook(c, w);
     synctabstop(c, w);
     if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
     switch (c.kind()) {
