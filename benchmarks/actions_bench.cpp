@@ -1,11 +1,13 @@
 // A cashier's clicks timed through the automation surface with the Qt view attached (offscreen),
-// so what the windows cost counts too. The data folder is generated at 1/8, 1/4, 1/2 and full
-// capacity (argument `eighths`): 999 entries in 15 flights with 30-character names, 999 bettors,
-// 60 Bets files of 5000 bets with amounts in cents, one bettor holding about a tenth of all bets,
-// and a flight whose finish pays several hundred bettors. Each action runs 5 times; the report
-// gives min, median and max.
+// so what the windows cost counts too: each click is timed until the window is idle again (the
+// layouts, repaints and deletions it left pending done), as a cashier sees its result. The data
+// folder is generated at 1/8, 1/4, 1/2 and full capacity (argument `eighths`): 999 entries in 15
+// flights with 30-character names, 999 bettors, 60 Bets files of 5000 bets with amounts in cents,
+// one bettor holding about a tenth of all bets, and a flight whose finish pays several hundred
+// bettors. Each action runs 5 times; the report gives min, median and max.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <algorithm>
 #include <filesystem>
@@ -193,6 +195,28 @@ struct Boxes {
     }
 };
 
+// Lets the window do what the last click left it: the events it posted (layouts, repaints), the
+// timers due now (an item view lays out its rows on one) and the windows dropped, until a pass
+// finds nothing more to do.
+void idle() {
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 100; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!loop->processEvents(QEventLoop::AllEvents)) break;
+    }
+}
+
+// Times `click` until the window is idle again; what the preparation left pending is done first.
+template <class Click>
+void timed(benchmark::State& state, Click click) {
+    idle();
+    for (auto _ : state) {
+        click();
+        idle();
+    }
+}
+
 void pickdata(vt::Control& c, long data) {
     int i = c.findbydata(data);
     if (i >= 0) c.setlistindex(i);
@@ -234,7 +258,7 @@ void BM_OpenBettingScreen(benchmark::State& state) {
     Folder& d = folder(static_cast<int>(state.range(0)));
     Boxes boxes(d, state);
     d.only("frmmenu");
-    for (auto _ : state) d.ctl("frmmenu", "cmdbet").click();
+    timed(state, [&] { d.ctl("frmmenu", "cmdbet").click(); });
 }
 BENCHMARK(BM_OpenBettingScreen)->Apply(scaled);
 
@@ -244,7 +268,7 @@ void pickbettor(benchmark::State& state, long bettor) {
     d.only("frmbet");
     vt::Control& cbo = d.ctl("frmbet", "cbobettor");
     pickdata(cbo, 1);
-    for (auto _ : state) pickdata(cbo, bettor);
+    timed(state, [&] { pickdata(cbo, bettor); });
     state.counters["priorbets"] = d.ctl("frmbet", "lstbetsprior").listcount();
 }
 void BM_PickBigBettor(benchmark::State& state) { pickbettor(state, kBigBettor); }
@@ -257,7 +281,7 @@ void BM_TickFlightBox(benchmark::State& state) {
     Boxes boxes(d, state);
     d.only("frmbet");
     for (int c = 0; c < 15; ++c) d.ctl("frmbet", "Check1", c).setvalue(c == 14 ? 0 : 1);
-    for (auto _ : state) d.ctl("frmbet", "Check1", 14).click();  // the board of all 15 flights
+    timed(state, [&] { d.ctl("frmbet", "Check1", 14).click(); });  // the board of all 15 flights
     state.counters["boardlines"] = d.ctl("frmbet", "lstentries").listcount();
 }
 BENCHMARK(BM_TickFlightBox)->Apply(scaled);
@@ -271,7 +295,7 @@ void BM_PlaceBet(benchmark::State& state) {
     pickdata(f.control("lstentries"), 16);  // flight 1 of Round1, the flight with room
     f.control("cmdwin").click();
     f.control("cmdbamount", 2).click();
-    for (auto _ : state) f.control("cmddone").click();  // appended to its pair, the board rebuilt
+    timed(state, [&] { f.control("cmddone").click(); });  // appended to its pair, the board rebuilt
     f.control("cmdpay").click();
 }
 BENCHMARK(BM_PlaceBet)->Apply(scaled);
@@ -289,7 +313,7 @@ void BM_FixDisplayBetFile(benchmark::State& state) {
     Folder& d = folder(static_cast<int>(state.range(0)));
     Boxes boxes(d, state);
     vt::Form& f = fixfiles(d);
-    for (auto _ : state) f.control("cmdbets").click();
+    timed(state, [&] { f.control("cmdbets").click(); });
     state.counters["rows"] = f.control("grdfix").rows();
 }
 BENCHMARK(BM_FixDisplayBetFile)->Apply(scaled);
@@ -300,7 +324,7 @@ void BM_FixClickRow(benchmark::State& state) {
     vt::Form& f = fixfiles(d);
     f.control("cmdbets").click();
     vt::Control& g = f.control("grdfix");
-    for (auto _ : state) g.clickcell(g.rows() / 2, 1);
+    timed(state, [&] { g.clickcell(g.rows() / 2, 1); });
 }
 BENCHMARK(BM_FixClickRow)->Apply(scaled);
 
@@ -312,7 +336,7 @@ void BM_FixRemoveSelectedBet(benchmark::State& state) {
     vt::Control& g = f.control("grdfix");
     g.clickcell(g.rows() / 2, 1);
     int before = g.rows();
-    for (auto _ : state) f.control("cmdupdate").click();
+    timed(state, [&] { f.control("cmdupdate").click(); });
     state.counters["removed"] = before - g.rows();
 }
 BENCHMARK(BM_FixRemoveSelectedBet)->Apply(scaled);
@@ -323,7 +347,7 @@ void BM_AllOdds(benchmark::State& state) {
     Folder& d = folder(static_cast<int>(state.range(0)));
     Boxes boxes(d, state);
     d.only("frmsummary");
-    for (auto _ : state) d.ctl("frmsummary", "cmdall").click();
+    timed(state, [&] { d.ctl("frmsummary", "cmdall").click(); });
     state.counters["rows"] = d.ctl("frmsumm", "grdodds").rows();
 }
 BENCHMARK(BM_AllOdds)->Apply(scaled);
@@ -340,7 +364,7 @@ void BM_CalculatePayoff(benchmark::State& state) {
             if (pos.list(k) == std::to_string(i + 1)) pos.setlistindex(k);
         pickdata(f.control("cmbpt", i), d.entrynums[kWinnerFlight - 1 + 15 * i]);
     }
-    for (auto _ : state) f.control("cmdcalc").click();
+    timed(state, [&] { f.control("cmdcalc").click(); });
     state.counters["winners"] = f.control("lstwinners").listcount();
 }
 BENCHMARK(BM_CalculatePayoff)->Apply(scaled);
@@ -353,8 +377,9 @@ void BM_ScratchEntry(benchmark::State& state) {
     vt::Form& f = d.only("frmentries");
     pickdata(f.control("lstentries"), d.entrynums[d.nextscratch]);
     d.nextscratch += 15;
+    idle();
     double before = resetpeak();
-    for (auto _ : state) f.control("cmdscratch").click();  // its bets in all four rounds
+    timed(state, [&] { f.control("cmdscratch").click(); });  // its bets in all four rounds
     state.counters["growthMB"] = growthmb(before);
 }
 BENCHMARK(BM_ScratchEntry)->Apply(scaled);
@@ -364,8 +389,9 @@ void BM_DeleteBettor(benchmark::State& state) {
     Boxes boxes(d, state);
     vt::Form& f = d.only("frmbettor");
     pickdata(f.control("cbobettornames"), d.nextdelete++);
+    idle();
     double before = resetpeak();
-    for (auto _ : state) f.control("cmddelete").click();  // bets in all 60 pairs
+    timed(state, [&] { f.control("cmddelete").click(); });  // bets in all 60 pairs
     state.counters["growthMB"] = growthmb(before);
 }
 BENCHMARK(BM_DeleteBettor)->Apply(scaled);
@@ -383,7 +409,7 @@ void BM_PrintAllBets(benchmark::State& state) {
     d.app->shared().printswitch = "yes";
     d.dialogs.typed = "1";
     d.sink->lastoutput.clear();
-    for (auto _ : state) f.control("cmdbettorall").click();
+    timed(state, [&] { f.control("cmdbettorall").click(); });
     d.dialogs.typed.clear();
     d.app->shared().printswitch = "no";
     std::error_code ec;

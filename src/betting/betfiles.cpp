@@ -16,6 +16,15 @@ long entryrow(const Shared& sh, long number) {
     return 0;
 }
 
+EntryIndex::EntryIndex(const Shared& sh) {
+    for (long i = sh.maxplayers; i >= 1; --i) rows_[sh.entries(i).number] = i;
+}
+
+long EntryIndex::row(long number) const {
+    auto it = rows_.find(number);
+    return it == rows_.end() ? 0 : it->second;
+}
+
 long countbets(Host& app, const std::string& round, long flight) {
     Shared& sh = app.shared();
     std::string path = sh.betsfile(round, flight);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,17 @@ class Host;
 
 // The first row of entries holding this entry number; 0 when none does.
 long entryrow(const Shared& sh, long number);
+
+// The rows entryrow() finds, looked up at once: for a listing of thousands of bets. It holds
+// while the entries do not change.
+class EntryIndex {
+  public:
+    explicit EntryIndex(const Shared& sh);
+    long row(long number) const;
+
+  private:
+    std::unordered_map<long, long> rows_;
+};
 
 // A bet and the flight whose Bets pair it goes to.
 using FlightBet = std::pair<long, Bet>;

@@ -50,7 +50,7 @@ class frmbet : public Form {
     void fillbettors();
     void listbettor();
     void clearlist();
-    void addlistline(const std::vector<PItem>& line, long flight, const Bet& bet);
+    void addlistline(std::vector<PItem> line, long flight, const Bet& bet);
     bool eachpriorbet(const std::string& badmessage,
                       const std::function<void(long, const Bet&, const Entry&)>& fn);
     std::vector<PItem> betline(long flight, const std::string& name, Money amount,

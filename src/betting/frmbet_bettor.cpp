@@ -1,4 +1,6 @@
 // The betting screen's bettor: typed or picked, a new name made a bettor, the prior bets listed.
+#include <utility>
+
 #include "betting/betfiles.h"
 #include "betting/bettorentry.h"
 #include "betting/buildboard.h"
@@ -130,12 +132,12 @@ void frmbet::clearlist() {
 
 // A line of the bet list with the bet it stands for and the flight whose file holds it. The list
 // shows the items' texts joined; each field holds as many characters as its places.
-void frmbet::addlistline(const std::vector<PItem>& line, long flight, const Bet& bet) {
+void frmbet::addlistline(std::vector<PItem> line, long flight, const Bet& bet) {
     std::string text;
     for (const PItem& item : line) text += item.text;
     control("lstbetsprior").additem(text);
     betflight.push_back(flight);
-    betprint.push_back(line);
+    betprint.push_back(std::move(line));
     if (sh_.betrow >= 1 && sh_.betrow <= sh_.maxbets) sh_.newbets(sh_.betrow) = bet;
     ++sh_.betrow;
 }
@@ -144,8 +146,15 @@ void frmbet::addlistline(const std::vector<PItem>& line, long flight, const Bet&
 // each to the prior total. Each flight is summed as the screens expect, and its file is read line
 // by line for the listing, so another bettor's bad record hides nothing; a bet of this bettor's
 // that names an entry no row holds, or does not read whole, stops the listing with the message.
+// The prior total is shown after each flight and before a box, as the listing leaves it.
 bool frmbet::eachpriorbet(const std::string& badmessage,
                           const std::function<void(long, const Bet&, const Entry&)>& fn) {
+    bool added = false;  // bets added to the prior total since it was shown
+    auto showtotal = [&] {
+        if (std::exchange(added, false))
+            control("txttotalprior").settext(Format(sh_.priortotal, "$#,##0.00"));
+    };
+    const EntryIndex rows(sh_);
     for (long f = 1; f <= nflights; ++f) {
         sh_.curflight = sh_.flightnames[f];
         sh_.curflightnbr = f;
@@ -169,15 +178,17 @@ bool frmbet::eachpriorbet(const std::string& badmessage,
             if (!line.readable || !b.whole) {
                 // This bettor's line does not read as a bet: the file is told of (once per click)
                 // and the listing stops there.
+                showtotal();
                 sh_.dataerror = 1;
                 sh_.fileop = "Bets Input";
                 app_.fileerrorbox(file->bad.at(n));
                 showdataerror();
                 return false;
             }
-            long k = entryrow(sh_, b.bet.entry);
+            long k = rows.row(b.bet.entry);
             if (b.bet.amount == Money{}) break;
             if (!k) {
+                showtotal();
                 sh_.dataerror = 1;
                 app_.msgbox(badmessage, vbOKOnly, "Player select");
                 showdataerror();
@@ -186,8 +197,9 @@ bool frmbet::eachpriorbet(const std::string& badmessage,
             sh_.selrow = k;
             fn(f, b.bet, sh_.entries(k));
             sh_.priortotal += b.bet.amount;
-            control("txttotalprior").settext(Format(sh_.priortotal, "$#,##0.00"));
+            added = true;
         }
+        showtotal();
     }
     return true;
 }

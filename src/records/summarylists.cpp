@@ -153,8 +153,11 @@ void showsummarytotals(Shared& sh, Form& f) {
 
 void fillsummarylists(Host& app) {
     Shared& sh = app.shared();
-    // The first touch loads the summary screen unseen; its own loading runs first.
+    // The first touch loads the summary screen unseen; its own loading runs first and ends by
+    // filling the lists from these same tables.
+    const bool loading = !app.isloaded("frmsummary");
     Form& f = app.form("frmsummary");
+    if (loading) return;
     try {
         readentries(app);
         clearsummarylists(f);

@@ -1,5 +1,6 @@
 // The bettor at the betting screen: typed, picked or new, and the prior bets of the round.
 #include "betfixture.h"
+#include "betting/betfiles.h"
 
 namespace vt::test {
 
@@ -89,6 +90,26 @@ TEST_F(BetTest, BadPlayerNumberInAPriorBetStopsTheListing) {
     EXPECT_EQ(sh().dataerror, 1);
     EXPECT_TRUE(c("lbldataerror").visible());
     EXPECT_TRUE(lines("lstbetsprior").empty());
+    EXPECT_EQ(c("txttotalprior").text(), "0");
+    // Stopped after bets of an earlier flight and of its own: the total is theirs.
+    bets(1, "12,2,2,150\r\n");
+    bets(2, "12,7,1,5\r\n12,55,1,5\r\n");
+    pickbettor("JONES-AL");
+    dialogs.ok("Bad Player number in a bet record");
+    pickbettor("SMITH-BOB");
+    EXPECT_EQ(lines("lstbetsprior").size(), 2u);
+    EXPECT_EQ(c("txttotalprior").text(), "$155.00");
+}
+
+TEST_F(BetTest, TheEntryIndexFindsTheRowsEntryrowFinds) {
+    open();
+    // A number held twice, numbers out of range, the empty rows (number 0) after the last.
+    sh().entries(3).number = 2;
+    sh().entries(4).number = sh().maxplayers + 5;
+    const EntryIndex rows(sh());
+    for (long n = -1; n <= sh().maxplayers + 6; ++n) EXPECT_EQ(rows.row(n), entryrow(sh(), n)) << n;
+    EXPECT_EQ(rows.row(2), 2);
+    EXPECT_EQ(rows.row(7), 0);
 }
 
 TEST_F(BetTest, AnotherBettorsBadRecordHidesNoPriorBet) {

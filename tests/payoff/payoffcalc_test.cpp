@@ -39,7 +39,11 @@ TEST_F(CalcTest, WorkedExampleGivesTheStatedBoxesHouseAndWinners) {
     EXPECT_EQ(sh().paidtotal, Money::dollars(20));
     // The summary screen is filled for the same flight, unseen.
     ASSERT_TRUE(app->isloaded("frmsummary"));
-    EXPECT_FALSE(app->form("frmsummary").visible());
+    Form& summary = app->form("frmsummary");
+    EXPECT_FALSE(summary.visible());
+    EXPECT_EQ(summary.control("txttotaltot").text(), "200.00");
+    EXPECT_EQ(summary.control("lstentries").listcount(), summary.control("lsttotal").listcount());
+    EXPECT_GE(summary.control("lstentries").listcount(), 3);
 }
 
 // The calculation takes the multiplier box as it stands and shows it as the basis; a box it

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
@@ -416,11 +417,23 @@ TEST_F(QtViewTest, TheFocusedControlIsFramed) {
 TEST_F(QtViewTest, ListsAndGridsFollowEachChangeInOneStep) {
     Control& c = demo().control("lstnames");
     auto* l = widget<QListWidget>("lstnames");
+    // The rows as the model holds them, laid out where a list that measures every row puts them
+    // (rows of one size must not move a row, cut one off or change the scrolling).
     auto same = [&] {
         if (l->count() != c.listcount()) return false;
+        QListWidget measured(l->parentWidget());
+        measured.setGeometry(l->geometry());
+        measured.setFont(l->font());
+        measured.show();
+        for (int i = 0; i < l->count(); ++i) {
+            if (l->item(i)->text().toLatin1().toStdString() != c.list(i)) return false;
+            measured.addItem(l->item(i)->text());
+        }
+        QCoreApplication::sendPostedEvents();
         for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->text().toStdString() != c.list(i)) return false;
-        return true;
+            if (l->visualItemRect(l->item(i)) != measured.visualItemRect(measured.item(i)))
+                return false;
+        return l->horizontalScrollBar()->maximum() == measured.horizontalScrollBar()->maximum();
     };
     app->dispatch([&] {
         c.removeitem(1);
@@ -430,6 +443,29 @@ TEST_F(QtViewTest, ListsAndGridsFollowEachChangeInOneStep) {
     EXPECT_TRUE(same());
     app->dispatch([&] { c.setlist(0, "Able"); });
     EXPECT_TRUE(same());
+    // Rows wider than the list, blanks at either end, letters beyond ASCII, an empty row; in the
+    // list's own font and in a fixed-pitch one; the widest row changed, then removed.
+    const std::string wide = "A ROW MUCH WIDER THAN THE LIST ITSELF IS WIDE";
+    auto row = [&](const std::string& text) {
+        for (int i = 0; i < c.listcount(); ++i)
+            if (c.list(i) == text) return i;
+        return -1;
+    };
+    for (const char* font : {"", "Courier New"}) {
+        app->dispatch([&] {
+            c.fontname = font;
+            c.clear();
+            for (const std::string& t : {wide, std::string("  LEAD"), std::string("TRAIL    "),
+                                         std::string("CAF\xc9 M\xdcLLER"), std::string()})
+                c.additem(t);
+        });
+        EXPECT_TRUE(same()) << font;
+        EXPECT_EQ(QFontInfo(l->font()).fixedPitch(), *font != 0);
+        app->dispatch([&] { c.setlist(row(wide), wide + " AND MORE"); });
+        EXPECT_TRUE(same()) << font;
+        app->dispatch([&] { c.removeitem(row(wide + " AND MORE")); });
+        EXPECT_TRUE(same()) << font;
+    }
     app->dispatch([&] {
         c.clear();
         for (int i = 0; i < 3000; ++i) c.additem("N" + std::to_string(100000 + i));
@@ -586,6 +622,35 @@ TEST_F(QtViewTest, FormsThatGoLoseTheirWindow) {
     again->close();
     EXPECT_FALSE(app->isloaded("frmdemo"));
     EXPECT_EQ(view().window("frmdemo"), nullptr);
+}
+
+TEST_F(QtViewTest, AFormChangedUnseenShowsItsChangesOnceShown) {
+    // The window as the cashier gets it, found without asking the view for it.
+    auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "Demonstration") return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (bool reload : {false, true}) {
+        app->dispatch([&] {
+            if (reload) demo().unload();
+            demo().hide();
+        });
+        // Hidden (or loaded again unseen), then changed, then shown.
+        app->dispatch([&] {
+            demo().control("lblstatus").setcaption(reload ? "Loaded unseen" : "Changed unseen");
+            demo().control("lstnames").additem("Hidden");
+        });
+        EXPECT_EQ(shown(), nullptr);
+        app->dispatch([&] { demo().show(); });
+        QWidget* win = shown();
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->findChild<QLabel*>("lblstatus")->text(),
+                  reload ? "Loaded unseen" : "Changed unseen");
+        auto* l = win->findChild<QListWidget*>("lstnames");
+        EXPECT_EQ(l->count(), demo().control("lstnames").listcount());
+        EXPECT_FALSE(l->findItems("Hidden", Qt::MatchExactly).isEmpty());
+    }
 }
 
 TEST_F(QtViewTest, NoWindowLeftIsToldOnlyAtTheEndOfAnEvent) {

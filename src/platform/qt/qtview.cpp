@@ -125,7 +125,10 @@ struct QtView::Impl {
         for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
 
-    void syncform(Win& w) {
+    // Brings a form's window in line with it. A window nobody sees (a form loaded unseen, or
+    // hidden) mirrors its controls only once it is shown or looked at (`whole`): their revisions
+    // tell then what changed meanwhile, so a form loaded unseen costs no widgets.
+    void syncform(Win& w, bool whole = false) {
         Form& f = *w.form;
         // Where the program sent the focus, taken before a hidden widget hands Qt's focus on.
         Control* sent = f.focusmoves != w.focusmoves ? f.focused : nullptr;
@@ -138,13 +141,14 @@ struct QtView::Impl {
                                               f.backcolor & 0xFF));
         if (win->palette() != pal) win->setPalette(pal);
         win->setAutoFillBackground(true);
+        const bool seen = whole || f.visible() || !win->isHidden();
         for (Control* c : f.controls()) {
-            if (c->kind() == Kind::Timer) {
+            if (c->kind() == Kind::Timer)
                 synctimer(w, *c);
-                continue;
-            }
-            qtv::syncwidget(w, *c, qtv::widgetfor(w, *c));
+            else if (seen)
+                qtv::syncwidget(w, *c, qtv::widgetfor(w, *c));
         }
+        if (!seen) return;
         for (QWidget* gone : std::exchange(w.hiding, {})) gone->hide();
         synctaborder(w);
         if (f.visible() && win->isHidden()) {
@@ -249,7 +253,10 @@ void QtView::sync() {
 
 QWidget* QtView::window(const std::string& formname) {
     Win* w = impl_->find(formname);
-    return w ? w->window : nullptr;
+    if (!w) return nullptr;
+    // Whoever looks at the window sees the form as it is, also while it is hidden.
+    if (!impl_->syncing) impl_->syncform(*w, true);
+    return w->window;
 }
 
 void QtView::note(const std::string& text) {

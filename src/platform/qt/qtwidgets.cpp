@@ -423,6 +423,7 @@ QWidget* makewidget(Win& win, Control& c, QWidget* parent) {
         case Kind::FileListBox:
         case Kind::DirListBox: {
             QListWidget* l = newlistbox(parent, p, alive);
+            uniformrows(l);
             // A pick selects a row (a click or an arrow key); a row made current alone is none.
             auto picked = std::make_shared<bool>(false);
             tomodel(l, p, &QListWidget::itemSelectionChanged, alive, [l, p, picked] {
@@ -617,6 +618,8 @@ void syncwidget(Win& win, Control& c, QWidget* w) {
     bool fieldsmoved = seen.fields != fieldsof(c);
     if (seen.rev == c.revision() && !fieldsmoved) return;
     bool items = seen.listrev != c.listrevision();
+    // The font, colours and tooltip are plain fields: set again only when one of them moved.
+    bool look = fieldsmoved || seen.rev == 0;
     seen.rev = c.revision();
     seen.listrev = c.listrevision();
     if (fieldsmoved) seen.fields = fieldsof(c);
@@ -631,7 +634,7 @@ void syncwidget(Win& win, Control& c, QWidget* w) {
     }
     QRect geo(left, top, std::max(c.width, 0), std::max(c.height, 0));
     if (w->geometry() != geo) w->setGeometry(geo);
-    synclook(c, w);
+    if (look) synclook(c, w);
     if (w->isEnabled() != c.enabled()) w->setEnabled(c.enabled());
     switch (c.kind()) {
         case Kind::CommandButton:

@@ -147,6 +147,8 @@ QLineEdit* lineeditof(QWidget* w);
 QPushButton* newcommandbutton(QWidget* parent);
 // A list box with no current row while the model has no row picked.
 QListWidget* newlistbox(QWidget* parent, Control* c, const std::shared_ptr<bool>& alive);
+// Lays a list's rows out as rows of one size, the widest row's (qtlistrows.cpp).
+void uniformrows(QListWidget* list);
 
 // Makes the widget of a control (frames first, so controls in a frame sit inside it).
 QWidget* widgetfor(Win& win, Control& c);
