@@ -130,10 +130,12 @@ struct QtView::Impl {
     // tell then what changed meanwhile, so a form loaded unseen costs no widgets.
     void syncform(Win& w, bool whole = false) {
         Form& f = *w.form;
-        // Where the program sent the focus, taken before a hidden widget hands Qt's focus on.
-        Control* sent = f.focusmoves != w.focusmoves ? f.focused : nullptr;
-        w.focusmoves = f.focusmoves;
         QWidget* win = w.window;
+        const bool seen = whole || f.visible() || !win->isHidden();
+        // Where the program sent the focus, taken before a hidden widget hands Qt's focus on; a
+        // window nobody sees keeps it for when it is shown.
+        Control* sent = seen && f.focusmoves != w.focusmoves ? f.focused : nullptr;
+        if (seen) w.focusmoves = f.focusmoves;
         w.window->setcaption(qs(f.caption));
         w.window->setformsize(QSize(f.width, f.height));
         QPalette pal = QApplication::palette(win);
@@ -141,7 +143,6 @@ struct QtView::Impl {
                                               f.backcolor & 0xFF));
         if (win->palette() != pal) win->setPalette(pal);
         win->setAutoFillBackground(true);
-        const bool seen = whole || f.visible() || !win->isHidden();
         for (Control* c : f.controls()) {
             if (c->kind() == Kind::Timer)
                 synctimer(w, *c);
