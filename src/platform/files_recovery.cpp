@@ -35,13 +35,20 @@ bool inside(const std::string& real, const std::string& folder) {
     return folder != "/" && infolder(real, folder);
 }
 
+// The folders whose files a commit may have written, with links resolved, and the errno of one
+// that could not be looked up (0 when none).
+struct Own {
+    std::vector<std::string> folders;
+    int unknown = 0;
+};
+
 // The changes of a journal at the real locations of their folders. A change whose folder is
-// inside none of `folders` is refused (`refused` set) or, when `skip`, left out; one whose folder
-// is gone (a drive taken out) is left out: nothing there can be changed. A folder that cannot be
-// looked up is a FileError: the journal waits for another try, not judged on a failed look.
+// inside none of the own folders is refused (`refused` set) or, when `skip`, left out; one whose
+// folder is gone (a drive taken out) is left out: nothing there can be changed. A folder that
+// cannot be looked up (the change's, or an own one it may lie in) is a FileError: the journal
+// waits for another try, not judged on a failed look.
 std::vector<JournalEntry> located(const HostIo& io, const std::vector<JournalEntry>& entries,
-                                  const std::vector<std::string>& folders, bool skip,
-                                  bool& refused) {
+                                  const Own& own, bool skip, bool& refused) {
     std::vector<JournalEntry> out;
     refused = false;
     for (auto& e : entries) {
@@ -49,9 +56,10 @@ std::vector<JournalEntry> located(const HostIo& io, const std::vector<JournalEnt
         std::string real = realfolder(io, parent);
         if (real.empty() && (errno == ENOENT || errno == ENOTDIR)) continue;
         if (real.empty()) throwerrno(io, errno, parent);
-        bool ok =
-            std::any_of(folders.begin(), folders.end(), [&](auto& f) { return inside(real, f); });
+        bool ok = std::any_of(own.folders.begin(), own.folders.end(),
+                              [&](auto& f) { return inside(real, f); });
         if (!ok && skip) continue;
+        if (!ok && own.unknown) throwerrno(io, own.unknown, parent);
         if (!ok) {
             refused = true;
             return {};
@@ -77,19 +85,21 @@ bool isjournalrefusal(const FileError& e) { return e.file == kJournalLogical; }
 // The folders whose files a commit may have written, with links resolved: the program folder,
 // the folders this run swept or committed into (the data folder), and the removable drives (the
 // data folder of a transfer).
-std::vector<std::string> Files::ownfolders() const {
+std::vector<std::string> Files::ownfolders(int& unknown) const {
     const HostIo& io = hostio();
-    // One that cannot be looked up fails the recovery, to be tried again, rather than making the
-    // journal look like another's; a drive's is left out.
-    auto real = [&](const std::string& host) {
-        std::string out = realfolder(io, host);
-        if (out.empty() && errno != ENOENT && errno != ENOTDIR) throwerrno(io, errno, host);
-        return out;
+    std::vector<std::string> out;
+    unknown = 0;
+    auto add = [&](const std::string& host) {
+        std::string real = realfolder(io, host);
+        if (!real.empty())
+            out.push_back(real);
+        else if (errno != ENOENT && errno != ENOTDIR && !unknown)
+            unknown = errno;
     };
-    std::vector<std::string> out{real(programfolder_)};
-    for (auto& d : swept_) out.push_back(real(d));
+    add(programfolder_);
+    for (auto& d : swept_) add(d);
     for (char letter : driveletters()) try {
-            if (letter != 'c') out.push_back(real(hostpath(std::string(1, letter) + ":\\")));
+            if (letter != 'c') add(hostpath(std::string(1, letter) + ":\\"));
         } catch (const FileError&) {
         }
     return out;
@@ -100,6 +110,11 @@ void Files::recover() {
     if (holds && !holds(programfolder_)) throwfileerror(70);
     pending_ = true;  // until the journal is dealt with
     const HostIo& io = hostio();
+    auto own = [&] {
+        Own o;
+        o.folders = ownfolders(o.unknown);
+        return o;
+    };
     std::string journal = programfolder_ + kJournal, journalnew = programfolder_ + kJournalNew;
     std::string text;
     Found found = readjournalfile(io, journal, text);
@@ -110,10 +125,10 @@ void Files::recover() {
         if (p.shape == Shape::whole) {
             // Made only when this program sealed it here and it names only files of the folders
             // its commits write.
-            auto entries = located(io, p.entries, ownfolders(), false, refused);
+            auto entries = located(io, p.entries, own(), false, refused);
             if (refused) refusejournal();
             rollforward(io, entries);
-        } else if (!discard(io, located(io, p.entries, ownfolders(), true, refused))) {
+        } else if (!discard(io, located(io, p.entries, own(), true, refused))) {
             // Cut short: only its temporaries in those folders go.
             throwfileerror(57);
         }
@@ -130,8 +145,7 @@ void Files::recover() {
         // go, and none of one that is not a journal this program wrote here.
         Parsed p = parsejournal(text, programfolder_);
         bool refused;
-        if (p.shape != Shape::bad &&
-            !discard(io, located(io, p.entries, ownfolders(), true, refused)))
+        if (p.shape != Shape::bad && !discard(io, located(io, p.entries, own(), true, refused)))
             throwfileerror(57);
         if (io.unlink(journalnew) != 0 && errno != ENOENT) throwerrno(io, errno, journalnew);
     } else if (found != Found::none && io.removeall(journalnew) != 0 && errno != ENOENT) {

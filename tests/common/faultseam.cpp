@@ -61,11 +61,11 @@ int FaultSeam::fsync(int fd) const {
 
 int FaultSeam::close(int fd) const {
     bool failed = false;
-    if (!crashed_) try {
-            failed = fails();
-        } catch (const SimulatedCrash&) {
-            // Crashed (crashed_ is set): the next call throws.
-        }
+    try {
+        failed = !crashed_ && fails();
+    } catch (const SimulatedCrash&) {
+        // The crash is here: the next call throws.
+    }
     const int err = errno;
     system_.close(fd);
     if (!failed) return 0;

@@ -135,6 +135,7 @@ namespace {
 struct Outcome {
     bool failed = false, crashed = false, undecided = false;
     bool committed = false;  // the operation passed its commit point and knew it on disk
+    int refusal = 0;         // the number of the next start's refusal of the journal
     long restartcalls = 0;   // file-system calls of the next start's recovery and sweep
 };
 
@@ -161,7 +162,7 @@ Outcome runwithrestart(const ThreeFiles& t, const Fault& first, const Fault& sec
         Files next(t.program.path());
         faults(next).setfault(second);
         try {
-            next.startup();
+            if (auto e = next.startup()) o.refusal = e->number;
             next.sweep("C:\\Vantrope\\");
             next.sweep(t.drive.path());
         } catch (const SimulatedCrash&) {
@@ -233,6 +234,9 @@ TEST(Transaction, EveryCallFailingOrCrashingLeavesBeforeOrAfter) {
             }
             // Only syncs failing from the commit point on leave the outcome to the recovery.
             EXPECT_TRUE(!o.undecided || first.persist);
+            // A failing call of the recovery may leave the journal unread, its error told; it never
+            // makes it look like another's (75).
+            EXPECT_NE(o.refusal, 75);
             EXPECT_TRUE(t.before() || t.after());
             befores += t.before();
             afters += t.after();
