@@ -120,11 +120,6 @@ int errnotonumber(int err, bool folder_missing) {
     }
 }
 
-bool hostisdir(const std::string& p) {
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string parentof(const std::string& p) {
     auto s = p.find_last_of('/');
     if (s == std::string::npos) return ".";
@@ -136,8 +131,8 @@ bool infolder(const std::string& p, const std::string& folder) {
            (p.size() == folder.size() || p[folder.size()] == '/');
 }
 
-void throwerrno(int err, const std::string& host) {
-    bool folder_missing = err == ENOENT && !hostisdir(parentof(host));
+void throwerrno(const HostIo& io, int err, const std::string& host) {
+    bool folder_missing = err == ENOENT && !io.isfolder(parentof(host));
     throwfileerror(errnotonumber(err, folder_missing));
 }
 
@@ -206,21 +201,52 @@ bool removeat(int at, const std::string& name, dev_t device, int depth) {
 
 // The name of an existing entry of a folder that equals name but for letter case, else name as
 // it stands: logical paths ignore case, host file systems may not.
-std::string matchcase(const std::string& folder, const std::string& name) {
+std::string matchcase(const HostIo& io, const std::string& folder, const std::string& name) {
     struct stat st;
-    if (::lstat((folder + name).c_str(), &st) == 0) return name;
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return name;
+    if (io.lstat(folder + name, st) == 0) return name;
+    std::vector<FolderEntry> entries;
+    if (io.listfolder(folder, entries) != 0) return name;
     std::string found;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (equalsnocase(n, name) && (found.empty() || n < found)) found = n;
-    }
-    ::closedir(d);
+    for (const FolderEntry& e : entries)
+        if (equalsnocase(e.name, name) && (found.empty() || e.name < found)) found = e.name;
     return found.empty() ? name : found;
 }
 
 }  // namespace
+
+int SystemIo::listfolder(const std::string& p, std::vector<FolderEntry>& out) const {
+    out.clear();
+    DIR* d = ::opendir(p.c_str());
+    if (!d) return -1;
+    int err = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(d);
+        if (!e) {
+            err = errno;
+            break;
+        }
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        bool folder = e->d_type == DT_DIR;
+        // A link, or a file system that does not tell the kind: looked at (a link followed).
+        struct stat st;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+            folder = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        out.push_back({std::move(n), folder});
+    }
+    ::closedir(d);
+    errno = err;
+    return err ? -1 : 0;
+}
+
+int SystemIo::realpath(const std::string& p, std::string& out) const {
+    char* real = ::realpath(p.c_str(), nullptr);
+    if (!real) return -1;
+    out = real;
+    ::free(real);
+    return 0;
+}
 
 int SystemIo::removeall(const std::string& p) const {
     std::string name = p.substr(p.find_last_of('/') + 1);
@@ -228,7 +254,7 @@ int SystemIo::removeall(const std::string& p) const {
         errno = EINVAL;
         return -1;
     }
-    FdGuard at{::open(parentof(p).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    FdGuard at{*this, ::open(parentof(p).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     struct stat st;
     if (at.fd < 0 || ::fstat(at.fd, &st) != 0) return -1;
     return removeat(at.fd, name, st.st_dev, 0) ? 0 : -1;
@@ -298,7 +324,7 @@ std::string Files::hostpath(const std::string& logical) const {
     std::string out = root;
     for (size_t i = skip; i < parts.size(); ++i) {
         if (out.empty() || out.back() != '/') out += '/';
-        out += matchcase(out, parts[i]);
+        out += matchcase(hostio(), out, parts[i]);
     }
     return out;
 }
@@ -310,7 +336,7 @@ bool Files::exists(const std::string& logical) const try {
     struct stat st;
     if (hostio().stat(host, st) == 0) return true;
     // A file that cannot be looked at is not taken for missing: a rewrite would drop it.
-    if (errno != ENOENT && errno != ENOTDIR) throwerrno(errno, host);
+    if (errno != ENOENT && errno != ENOTDIR) throwerrno(hostio(), errno, host);
     return false;
 } catch (FileError& e) {
     nameerror(e, logical);
@@ -319,14 +345,14 @@ bool Files::exists(const std::string& logical) const try {
 
 namespace {
 
-// A file's stamp, looked at directly (not through the HostIo).
-FileStamp stamphost(const std::string& host) {
+// A file's stamp; one that cannot be looked at is taken for missing (read afresh when asked for).
+FileStamp stamphost(const HostIo& io, const std::string& host) {
     FileStamp s;
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     s.seen = now.tv_sec * 1000000000LL + now.tv_nsec;
     struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return s;
+    if (io.stat(host, st) != 0) return s;
     s.exists = true;
     s.size = st.st_size;
     s.mtime = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
@@ -337,7 +363,9 @@ FileStamp stamphost(const std::string& host) {
 
 }  // namespace
 
-FileStamp Files::stamp(const std::string& logical) const { return stamphost(hostpath(logical)); }
+FileStamp Files::stamp(const std::string& logical) const {
+    return stamphost(hostio(), hostpath(logical));
+}
 
 bool Files::ownversion(const std::string& logical, const FileStamp& now) const {
     auto it = written_.find(hostpath(logical));
@@ -348,10 +376,12 @@ void Files::notewritten(const std::string& host, bool removed) {
     if (removed)
         written_.erase(host);
     else
-        written_[host] = stamphost(host);
+        written_[host] = stamphost(hostio(), host);
 }
 
-bool Files::isfolder(const std::string& logical) const { return hostisdir(hostpath(logical)); }
+bool Files::isfolder(const std::string& logical) const {
+    return hostio().isfolder(hostpath(logical));
+}
 
 void Files::probe(const std::string& logical) const { input(logical, false); }
 
@@ -366,10 +396,10 @@ std::string Files::input(const std::string& logical, bool read) const try {
         }
     const HostIo& io = hostio();
     // The open cannot wait (on a FIFO put in a file's place): only a plain file is read.
-    FdGuard fd{io.open(host, O_RDONLY | O_NONBLOCK | O_NOCTTY)};
-    if (fd.fd < 0) throwerrno(errno, host);
+    FdGuard fd{io, io.open(host, O_RDONLY | O_NONBLOCK | O_NOCTTY)};
+    if (fd.fd < 0) throwerrno(io, errno, host);
     struct stat st;
-    if (io.fstat(fd.fd, st) != 0) throwerrno(errno, host);
+    if (io.fstat(fd.fd, st) != 0) throwerrno(io, errno, host);
     if (!S_ISREG(st.st_mode)) throwfileerror(75);
     std::string out;
     if (!read) return out;
@@ -378,7 +408,7 @@ std::string Files::input(const std::string& logical, bool read) const try {
     for (;;) {
         ssize_t n = io.read(fd.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throwerrno(errno, host);
+        if (n < 0) throwerrno(io, errno, host);
         if (n == 0) break;
         if (out.size() + static_cast<size_t>(n) > kmaxread) throwfileerror(7);
         out.append(buf, static_cast<size_t>(n));
@@ -401,10 +431,10 @@ std::optional<std::string> Files::readown(const std::string& logical) const try 
     struct stat st;
     if (io.lstat(host, st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        throwerrno(errno, host);
+        throwerrno(io, errno, host);
     }
     if (plainfile(st)) return readall(logical);
-    if (io.removeall(host) != 0 && errno != ENOENT) throwerrno(errno, host);
+    if (io.removeall(host) != 0 && errno != ENOENT) throwerrno(io, errno, host);
     if (onremoved) onremoved(logical, oddkind(st.st_mode, st.st_nlink));
     return std::nullopt;
 } catch (FileError& e) {
@@ -414,23 +444,19 @@ std::optional<std::string> Files::readown(const std::string& logical) const try 
 
 void Files::mkdir(const std::string& logical) try {
     std::string host = hostpath(logical);
-    if (hostio().mkdir(host) != 0) throwerrno(errno, host);
+    if (hostio().mkdir(host) != 0) throwerrno(hostio(), errno, host);
 } catch (FileError& e) {
     nameerror(e, logical);
     throw;
 }
 
 std::vector<std::string> Files::listfolders(const std::string& logical) const {
-    std::string host = hostpath(logical);
+    std::vector<FolderEntry> entries;
+    if (hostio().listfolder(hostpath(logical), entries) != 0)
+        throwfileerror(errnotonumber(errno, true));  // the folder listed is the path
     std::vector<std::string> out;
-    DIR* d = hostio().opendir(host);
-    if (!d) throwfileerror(errnotonumber(errno, true));  // the folder listed is the path
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == "..") continue;
-        if (hostisdir(host + "/" + n)) out.push_back(n);
-    }
-    ::closedir(d);
+    for (FolderEntry& e : entries)
+        if (e.folder) out.push_back(std::move(e.name));
     // The program folder is "C:\Vantrope" wherever it lives on the host: it is always one of
     // the folders of drive C's root, so the way back to it is never lost.
     std::string rest = logical.size() >= 2 ? logical.substr(2) : "";
@@ -445,19 +471,18 @@ std::vector<std::string> Files::listfolders(const std::string& logical) const {
 
 std::vector<std::string> Files::listfiles(const std::string& logical,
                                           const std::string& pattern) const {
-    std::string host = hostpath(logical);
+    std::vector<FolderEntry> entries;
+    if (hostio().listfolder(hostpath(logical), entries) != 0)
+        throwfileerror(errnotonumber(errno, true));  // the folder listed is the path
     std::vector<std::string> out;
-    DIR* d = hostio().opendir(host);
-    if (!d) throwfileerror(errnotonumber(errno, true));  // the folder listed is the path
     std::string pat = pattern == "*.*" ? "*" : pattern;
-    while (dirent* e = ::readdir(d)) {
-        std::string n = e->d_name;
-        if (n == "." || n == ".." || hostisdir(host + "/" + n)) continue;
+    for (FolderEntry& e : entries) {
+        const std::string& n = e.name;
+        if (e.folder) continue;
         if (n.back() == '~') continue;   // temporaries and the journal
         if (n.front() == '.') continue;  // the program's own records beside the data files
-        if (::fnmatch(pat.c_str(), n.c_str(), FNM_CASEFOLD) == 0) out.push_back(n);
+        if (::fnmatch(pat.c_str(), n.c_str(), FNM_CASEFOLD) == 0) out.push_back(std::move(e.name));
     }
-    ::closedir(d);
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return comparenocase(a, b) < 0; });
     return out;
 }
@@ -552,17 +577,18 @@ void AppendFile::reopen() try {
     const std::string host = files_->hostpath(logical_);
     const HostIo& io = files_->hostio();
     if (fd_ >= 0 && standsfor(io, host, fd_)) return;
-    if (fd_ >= 0) ::close(fd_);
+    // What was written to the file its name no longer stands for was synced and checked then.
+    if (fd_ >= 0) io.close(fd_);
     fd_ = -1;
     // Made when missing; opened never through a link and without waiting (on a FIFO).
-    FdGuard fd{io.open(
-        host, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    FdGuard fd{io, io.open(host, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK |
+                                     O_NOCTTY | O_CLOEXEC)};
     const int err = errno;
     struct stat st;
     const bool looked = fd.fd >= 0 ? io.fstat(fd.fd, st) == 0 : io.lstat(host, st) == 0;
     if (looked && !plainfile(st)) refuseodd(logical_, st);
-    if (fd.fd < 0) throwerrno(err, host);
-    if (!looked) throwerrno(errno, host);
+    if (fd.fd < 0) throwerrno(io, err, host);
+    if (!looked) throwerrno(io, errno, host);
     std::swap(fd_, fd.fd);
 } catch (FileError& e) {
     nameerror(e, logical_);
@@ -573,19 +599,20 @@ void AppendFile::write(const std::string& bytes) {
     if (!files_) throwfileerror(52);
     reopen();
     const HostIo& io = files_->hostio();
-    // Its size before, taken directly: the way back must not fail with the write.
+    // Its size before: nothing is written without the way back.
     struct stat st;
-    const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
+    if (io.fstat(fd_, st) != 0) throwfileerror(errnotonumber(errno, false), logical_);
     if (!writeall(io, fd_, bytes) || io.fsync(fd_) != 0) {
         int err = errno ? errno : EIO;
         // Taken back to its size before, so it ends on a whole record.
-        if (before >= 0 && ::ftruncate(fd_, before) == 0) ::fsync(fd_);
+        if (io.ftruncate(fd_, st.st_size) == 0) io.fsync(fd_);
         throwfileerror(errnotonumber(err, false), logical_);
     }
 }
 
 void AppendFile::close() {
-    if (fd_ >= 0) ::close(fd_);
+    // Each write was synced and its sync checked: a failed close loses nothing.
+    if (fd_ >= 0) files_->hostio().close(fd_);
     fd_ = -1;
     files_ = nullptr;
 }

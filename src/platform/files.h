@@ -57,7 +57,7 @@ class Files {
     std::string hostpath(const std::string& logical) const;
 
     bool exists(const std::string& logical) const;
-    // The file's stamp now (a look for a cache, not made through the HostIo).
+    // The file's stamp now (a look for a cache); one that cannot be looked at reads as missing.
     FileStamp stamp(const std::string& logical) const;
     // True when the file is as this program's last commit left it: its stamp is the one taken
     // right after the commit put it in place.
@@ -133,7 +133,8 @@ class Files {
     // Sweeps a folder's stray temporaries; in the program folder, the spares of files still
     // there stay and are taken once the folder is synced.
     void sweepkeeping(const std::string& folder);
-    std::vector<std::string> ownfolders() const;
+    // `unknown`: the errno of a folder that could not be looked up (0 when none).
+    std::vector<std::string> ownfolders(int& unknown) const;
     // By host path: each file's stamp right after a commit of this program put it in place.
     std::map<std::string, FileStamp> written_;
     void notewritten(const std::string& host, bool removed);

@@ -1,6 +1,5 @@
 // Files' recovery at start-up and before each operation, and the sweeps of stray temporaries.
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -25,13 +24,10 @@ const char* const kJournalAdvice =
     throw e;
 }
 
-// The real location of a folder, links resolved; "" when it cannot be found.
-std::string realfolder(const std::string& host) {
-    char* real = ::realpath(host.c_str(), nullptr);
-    if (!real) return "";
-    std::string out = real;
-    ::free(real);
-    return out;
+// The real location of a folder, links resolved; "" (errno set) when it cannot be found.
+std::string realfolder(const HostIo& io, const std::string& host) {
+    std::string out;
+    return io.realpath(host, out) == 0 ? out : "";
 }
 
 // True when `real` is `folder` or lies inside it (both with links resolved); the root holds none.
@@ -39,21 +35,31 @@ bool inside(const std::string& real, const std::string& folder) {
     return folder != "/" && infolder(real, folder);
 }
 
+// The folders whose files a commit may have written, with links resolved, and the errno of one
+// that could not be looked up (0 when none).
+struct Own {
+    std::vector<std::string> folders;
+    int unknown = 0;
+};
+
 // The changes of a journal at the real locations of their folders. A change whose folder is
-// inside none of `folders` is refused (`refused` set) or, when `skip`, left out; one whose folder
-// is gone (a drive taken out) is left out: nothing there can be changed.
-std::vector<JournalEntry> located(const std::vector<JournalEntry>& entries,
-                                  const std::vector<std::string>& folders, bool skip,
-                                  bool& refused) {
+// inside none of the own folders is refused (`refused` set) or, when `skip`, left out; one whose
+// folder is gone (a drive taken out) is left out: nothing there can be changed. A folder that
+// cannot be looked up (the change's, or an own one it may lie in) is a FileError: the journal
+// waits for another try, not judged on a failed look.
+std::vector<JournalEntry> located(const HostIo& io, const std::vector<JournalEntry>& entries,
+                                  const Own& own, bool skip, bool& refused) {
     std::vector<JournalEntry> out;
     refused = false;
     for (auto& e : entries) {
         std::string parent = parentof(e.host);
-        std::string real = realfolder(parent);
+        std::string real = realfolder(io, parent);
         if (real.empty() && (errno == ENOENT || errno == ENOTDIR)) continue;
-        bool ok = !real.empty() && std::any_of(folders.begin(), folders.end(),
-                                               [&](auto& f) { return inside(real, f); });
+        if (real.empty()) throwerrno(io, errno, parent);
+        bool ok = std::any_of(own.folders.begin(), own.folders.end(),
+                              [&](auto& f) { return inside(real, f); });
         if (!ok && skip) continue;
+        if (!ok && own.unknown) throwerrno(io, own.unknown, parent);
         if (!ok) {
             refused = true;
             return {};
@@ -79,11 +85,21 @@ bool isjournalrefusal(const FileError& e) { return e.file == kJournalLogical; }
 // The folders whose files a commit may have written, with links resolved: the program folder,
 // the folders this run swept or committed into (the data folder), and the removable drives (the
 // data folder of a transfer).
-std::vector<std::string> Files::ownfolders() const {
-    std::vector<std::string> out{realfolder(programfolder_)};
-    for (auto& d : swept_) out.push_back(realfolder(d));
+std::vector<std::string> Files::ownfolders(int& unknown) const {
+    const HostIo& io = hostio();
+    std::vector<std::string> out;
+    unknown = 0;
+    auto add = [&](const std::string& host) {
+        std::string real = realfolder(io, host);
+        if (!real.empty())
+            out.push_back(real);
+        else if (errno != ENOENT && errno != ENOTDIR && !unknown)
+            unknown = errno;
+    };
+    add(programfolder_);
+    for (auto& d : swept_) add(d);
     for (char letter : driveletters()) try {
-            if (letter != 'c') out.push_back(realfolder(hostpath(std::string(1, letter) + ":\\")));
+            if (letter != 'c') add(hostpath(std::string(1, letter) + ":\\"));
         } catch (const FileError&) {
         }
     return out;
@@ -94,6 +110,11 @@ void Files::recover() {
     if (holds && !holds(programfolder_)) throwfileerror(70);
     pending_ = true;  // until the journal is dealt with
     const HostIo& io = hostio();
+    auto own = [&] {
+        Own o;
+        o.folders = ownfolders(o.unknown);
+        return o;
+    };
     std::string journal = programfolder_ + kJournal, journalnew = programfolder_ + kJournalNew;
     std::string text;
     Found found = readjournalfile(io, journal, text);
@@ -104,33 +125,33 @@ void Files::recover() {
         if (p.shape == Shape::whole) {
             // Made only when this program sealed it here and it names only files of the folders
             // its commits write.
-            auto entries = located(p.entries, ownfolders(), false, refused);
+            auto entries = located(io, p.entries, own(), false, refused);
             if (refused) refusejournal();
             rollforward(io, entries);
-        } else if (!discard(io, located(p.entries, ownfolders(), true, refused))) {
+        } else if (!discard(io, located(io, p.entries, own(), true, refused))) {
             // Cut short: only its temporaries in those folders go.
             throwfileerror(57);
         }
-        if (io.unlink(journal) != 0 && errno != ENOENT) throwerrno(errno, journal);
+        if (io.unlink(journal) != 0 && errno != ENOENT) throwerrno(io, errno, journal);
         // Unchecked: a journal that comes back after a power cut finds its changes made (their
         // folders were synced) and is made again as nothing.
         io.fsyncdir(programfolder_);
     }
     found = readjournalfile(io, journalnew, text);
     // Kept while it cannot be read: the temporaries it names are still to be taken away.
-    if (found == Found::failed) throwerrno(errno, journalnew);
+    if (found == Found::failed) throwerrno(io, errno, journalnew);
     if (found == Found::text) {
         // A journal whose commit never happened: only the temporaries it names in those folders
         // go, and none of one that is not a journal this program wrote here.
         Parsed p = parsejournal(text, programfolder_);
         bool refused;
-        if (p.shape != Shape::bad && !discard(io, located(p.entries, ownfolders(), true, refused)))
+        if (p.shape != Shape::bad && !discard(io, located(io, p.entries, own(), true, refused)))
             throwfileerror(57);
-        if (io.unlink(journalnew) != 0 && errno != ENOENT) throwerrno(errno, journalnew);
+        if (io.unlink(journalnew) != 0 && errno != ENOENT) throwerrno(io, errno, journalnew);
     } else if (found != Found::none && io.removeall(journalnew) != 0 && errno != ENOENT) {
         // Not one this program writes (a link, a folder, one too large): only taken away, unread,
         // following nothing.
-        throwerrno(errno, journalnew);
+        throwerrno(io, errno, journalnew);
     }
     pending_ = false;
 }
@@ -151,10 +172,10 @@ std::optional<FileError> Files::startup() {
     } catch (const FileError&) {
         return std::nullopt;  // no program folder yet: nothing to sweep
     }
-    std::string real = realfolder(programfolder_);
+    std::string real = realfolder(hostio(), programfolder_);
     for (auto& sub : subs) {
         // A linked folder whose real location is elsewhere holds no temporaries of ours.
-        std::string subreal = realfolder(programfolder_ + "/" + sub);
+        std::string subreal = realfolder(hostio(), programfolder_ + "/" + sub);
         if (subreal == real || !inside(subreal, real)) continue;
         sweepkeeping(programfolder_ + "/" + sub);
         swept_.insert(programfolder_ + "/" + sub);

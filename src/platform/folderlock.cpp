@@ -42,8 +42,10 @@ FolderLock::Outcome FolderLock::take(const std::string& hostfolder) {
     release();
     folder_ = hostfolder;
     // The folder itself is locked first: unlike the lock file's name, it cannot be removed or
-    // replaced under the lock while it holds files. A copy refused here touches nothing.
-    FdGuard dir{::open(hostfolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // replaced under the lock while it holds files. A copy refused here touches nothing. The lock's
+    // calls are the system's own, not a file layer's: its descriptors live as long as the lock.
+    const SystemIo system;
+    FdGuard dir{system, ::open(hostfolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0) {
         error_ = errno;
         return outcome_ = (error_ == ENOENT || error_ == ENOTDIR) ? nofolder : unlockable;

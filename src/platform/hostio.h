@@ -2,15 +2,21 @@
 // Host file-system calls of the file layer. Files makes each of them through one HostIo: the
 // program's own (SystemIo) calls the system and does nothing else; a test can put another in its
 // place (Files::sethostio) that counts the calls and fails one of them.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace vt {
+
+// One entry of a folder: its name and whether it is a folder (through a link too).
+struct FolderEntry {
+    std::string name;
+    bool folder = false;
+};
 
 // Where a commit has got to, told to the HostIo it writes through.
 enum class CommitStep {
@@ -28,6 +34,9 @@ class HostIo {
     virtual ssize_t read(int fd, void* buf, size_t n) const = 0;
     virtual ssize_t write(int fd, const void* buf, size_t n) const = 0;
     virtual int fsync(int fd) const = 0;
+    // Releases the descriptor also when it fails: a failure after a write means the write may be
+    // lost (a network file system tells it here).
+    virtual int close(int fd) const = 0;
     // Starts writing a file's data to the disk without waiting: its fsync later finds the work
     // under way. Syncs nothing.
     virtual int startwriteback(int fd) const = 0;
@@ -39,7 +48,11 @@ class HostIo {
     virtual int lstat(const std::string& p, struct stat& st) const = 0;
     virtual int fstat(int fd, struct stat& st) const = 0;
     virtual int mkdir(const std::string& p) const = 0;  // mode 0755
-    virtual DIR* opendir(const std::string& p) const = 0;
+    // The entries of a folder but "." and ".."; 0, or -1 with errno (also when the listing broke
+    // off part way).
+    virtual int listfolder(const std::string& p, std::vector<FolderEntry>& out) const = 0;
+    // Where p really is, every link resolved; 0, or -1 with errno.
+    virtual int realpath(const std::string& p, std::string& out) const = 0;
     // Removes whatever stands at p (a file, a link, a FIFO, a folder with all it holds) without
     // following a link and without leaving p's file system; 0, or -1 with errno.
     virtual int removeall(const std::string& p) const = 0;
@@ -51,9 +64,14 @@ class HostIo {
         if (fd < 0) return -1;
         int r = fsync(fd);
         int err = errno;
-        ::close(fd);
+        close(fd);
         errno = err;
         return r;
+    }
+    // True when p is a folder (through a link too).
+    bool isfolder(const std::string& p) const {
+        struct stat st;
+        return stat(p, st) == 0 && S_ISDIR(st.st_mode);
     }
 };
 
@@ -66,6 +84,7 @@ class SystemIo final : public HostIo {
     ssize_t read(int fd, void* buf, size_t n) const override { return ::read(fd, buf, n); }
     ssize_t write(int fd, const void* buf, size_t n) const override { return ::write(fd, buf, n); }
     int fsync(int fd) const override { return ::fsync(fd); }
+    int close(int fd) const override { return ::close(fd); }
     int startwriteback(int fd) const override {
         return ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
@@ -82,23 +101,32 @@ class SystemIo final : public HostIo {
     }
     int fstat(int fd, struct stat& st) const override { return ::fstat(fd, &st); }
     int mkdir(const std::string& p) const override { return ::mkdir(p.c_str(), 0755); }
-    DIR* opendir(const std::string& p) const override { return ::opendir(p.c_str()); }
+    int listfolder(const std::string& p, std::vector<FolderEntry>& out) const override;
+    int realpath(const std::string& p, std::string& out) const override;
     int removeall(const std::string& p) const override;
 };
 
-// Closes a descriptor when it goes, also when an exception unwinds past it.
+// Closes a descriptor through its io when it goes, also when an exception unwinds past it; what
+// was written through it is checked with close() first.
 struct FdGuard {
+    const HostIo& io;
     int fd = -1;
     ~FdGuard() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) io.close(fd);
+    }
+    // Closes it now: 0, or -1 with errno.
+    int close() {
+        const int was = fd;
+        fd = -1;
+        return io.close(was);
     }
 };
 
-bool hostisdir(const std::string& p);  // not through HostIo
 std::string parentof(const std::string& p);
 // True when host path `p` is `folder` or lies inside it (compared as written).
 bool infolder(const std::string& p, const std::string& folder);
-[[noreturn]] void throwerrno(int err, const std::string& host);
+// The file error of errno `err` met at `host` (a missing name is told apart from a missing folder).
+[[noreturn]] void throwerrno(const HostIo& io, int err, const std::string& host);
 // Writes every byte; false (errno set) on failure.
 bool writeall(const HostIo& io, int fd, const std::string& bytes);
 // True when a look at a name shows a plain file of one name: the only kind this program writes

@@ -119,7 +119,7 @@ Parsed parsejournal(const std::string& text, const std::string& programfolder) {
 
 Found readjournalfile(const HostIo& io, const std::string& host, std::string& out) {
     out.clear();
-    FdGuard fd{io.open(host, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    FdGuard fd{io, io.open(host, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (fd.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Found::none;
         return errno == ELOOP ? Found::odd : Found::failed;
@@ -141,9 +141,10 @@ Found readjournalfile(const HostIo& io, const std::string& host, std::string& ou
 }
 
 void writesynced(const HostIo& io, const std::string& host, const std::string& bytes) {
-    FdGuard fd{freshfile(io, host)};
-    if (fd.fd < 0) throwerrno(errno, host);
-    if (!writeall(io, fd.fd, bytes) || io.fsync(fd.fd) != 0) throwerrno(errno, host);
+    FdGuard fd{io, freshfile(io, host)};
+    if (fd.fd < 0) throwerrno(io, errno, host);
+    if (!writeall(io, fd.fd, bytes) || io.fsync(fd.fd) != 0 || fd.close() != 0)
+        throwerrno(io, errno, host);
 }
 
 std::vector<std::string> foldersof(const std::vector<JournalEntry>& entries) {
@@ -166,17 +167,17 @@ std::vector<std::string> rollforward(const HostIo& io, const std::vector<Journal
             // temporary is gone the file in place is the new one.
             if (spare && io.stat(temp, st) != 0) {
                 if (errno == ENOENT || errno == ENOTDIR) continue;
-                throwerrno(errno, temp);
+                throwerrno(io, errno, temp);
             }
             bool moved = spare && Spares::moveaside(io, e.host);
-            if (io.rename(temp, e.host) != 0 && errno != ENOENT) throwerrno(errno, e.host);
+            if (io.rename(temp, e.host) != 0 && errno != ENOENT) throwerrno(io, errno, e.host);
             if (moved) spared.push_back(e.host);
         } else if (io.unlink(e.host) != 0 && errno != ENOENT) {
-            throwerrno(errno, e.host);
+            throwerrno(io, errno, e.host);
         }
     }
     for (auto& folder : foldersof(entries))
-        if (io.fsyncdir(folder) != 0 && errno != ENOENT) throwerrno(errno, folder);
+        if (io.fsyncdir(folder) != 0 && errno != ENOENT) throwerrno(io, errno, folder);
     return spared;
 }
 
@@ -185,8 +186,7 @@ bool discard(const HostIo& io, const std::vector<JournalEntry>& entries) {
     bool ok = true;
     for (auto& e : entries) {
         struct stat st;
-        if (e.kind != 'R' || (::lstat(tempof(e.host).c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-            continue;
+        if (e.kind != 'R' || (io.lstat(tempof(e.host), st) == 0 && S_ISDIR(st.st_mode))) continue;
         if (io.unlink(tempof(e.host)) != 0 && errno != ENOENT) ok = false;
     }
     // The removals are on disk before the journal naming them goes: a power cut must not bring
@@ -200,23 +200,22 @@ bool discard(const HostIo& io, const std::vector<JournalEntry>& entries) {
 // sweep only while no journal waits: the temporaries it names are what its recovery puts in place.
 std::vector<std::string> sweepfolder(const HostIo& io, const std::string& folder, bool own) {
     std::vector<std::string> strays, kept;
-    DIR* d = io.opendir(folder);
-    if (!d) return kept;
+    std::vector<FolderEntry> entries;
+    if (io.listfolder(folder, entries) != 0) return kept;
     const size_t spare = std::string(kSpare).size();
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
+    for (const FolderEntry& e : entries) {
+        const std::string& name = e.name;
         if (!endswith(name, kTemp)) continue;
         std::string path = folder + "/" + name;
         if (own && name.size() > spare + 1 && name[0] == '.' && endswith(name, kSpare)) {
             std::string host = folder + "/" + name.substr(1, name.size() - 1 - spare);
-            if (Spares::keepable(host)) {
+            if (Spares::keepable(io, host)) {
                 kept.push_back(host);
                 continue;
             }
         }
         strays.push_back(path);
     }
-    ::closedir(d);
     // A stray that is a folder (what a spare became) goes whole where the name is the program's.
     for (auto& s : strays)
         if (io.unlink(s) != 0 && (errno == EISDIR || errno == EPERM) && own) io.removeall(s);

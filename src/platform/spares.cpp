@@ -12,7 +12,7 @@ int openplain(const HostIo& io, const std::string& p) {
     int fd = io.open(p, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     struct stat st;
     if (fd >= 0 && io.fstat(fd, st) == 0 && plainfile(st)) return fd;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) io.close(fd);  // nothing written
     return -1;
 }
 
@@ -38,17 +38,17 @@ int Spares::opentemp(const HostIo& io, const std::string& host, const std::strin
     return reused ? fd : freshfile(io, temp);
 }
 
-bool Spares::keepable(const std::string& host) {
+bool Spares::keepable(const HostIo& io, const std::string& host) {
     struct stat spare, file;
-    return ::lstat(spareof(host).c_str(), &spare) == 0 && plainfile(spare) &&
-           ::lstat(host.c_str(), &file) == 0 && S_ISREG(file.st_mode);
+    return io.lstat(spareof(host), spare) == 0 && plainfile(spare) && io.lstat(host, file) == 0 &&
+           S_ISREG(file.st_mode);
 }
 
 bool Spares::moveaside(const HostIo& io, const std::string& host) {
     std::string spare = spareof(host);
     if (io.rename(host, spare) == 0) return true;
     if (errno == ENOENT) return false;
-    if (errno != EISDIR) throwerrno(errno, host);
+    if (errno != EISDIR) throwerrno(io, errno, host);
     return io.removeall(spare) == 0 && io.rename(host, spare) == 0;
 }
 

@@ -39,7 +39,7 @@ class Spares {
     // fresh file. -1 with errno when neither can be had.
     int opentemp(const HostIo& io, const std::string& host, const std::string& temp, bool& reused);
     // True when a sweep keeps what stands at the spare's name of file `host` as its spare.
-    static bool keepable(const std::string& host);
+    static bool keepable(const HostIo& io, const std::string& host);
     // Moves file `host` aside as its spare: false when there is no file. A folder put at the
     // spare's name is cleared first; when even that fails the file is replaced without a spare.
     static bool moveaside(const HostIo& io, const std::string& host);

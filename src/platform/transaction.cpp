@@ -14,11 +14,11 @@ constexpr size_t kBatch = 64;
 // Temporaries written and waiting for their sync (descriptor, staged file); closed when they go,
 // also when an exception unwinds past them.
 struct Waiting {
+    const HostIo& io;
     std::vector<std::pair<int, size_t>> fds;
-    ~Waiting() { closeall(); }
-    void closeall() {
-        for (auto& w : fds) ::close(w.first);
-        fds.clear();
+    ~Waiting() {
+        for (auto& w : fds)
+            if (w.first >= 0) io.close(w.first);
     }
 };
 
@@ -62,13 +62,17 @@ struct Blame {
 void writetemporaries(const Plan& plan, Spares& spares, Blame& blame, size_t& begun) {
     const HostIo& io = plan.io;
     const std::vector<StagedFile>& files = plan.files;
-    Waiting waiting;
+    Waiting waiting{io, {}};
+    // Each is synced and closed, both checked: a close may be where the write is found lost.
     auto syncwaiting = [&] {
         for (auto& [fd, i] : waiting.fds) {
             blame(files[i]);
-            if (io.fsync(fd) != 0) throwerrno(errno, tempof(files[i].host));
+            const bool synced = io.fsync(fd) == 0;
+            const int err = errno;
+            const bool closed = io.close(std::exchange(fd, -1)) == 0;
+            if (!synced || !closed) throwerrno(io, synced ? errno : err, tempof(files[i].host));
         }
-        waiting.closeall();
+        waiting.fds.clear();
     };
     for (size_t i = 0; i < files.size(); ++i) {
         if (files[i].removed) continue;
@@ -77,10 +81,11 @@ void writetemporaries(const Plan& plan, Spares& spares, Blame& blame, size_t& be
         std::string temp = tempof(files[i].host);
         bool reused = false;
         int fd = spares.opentemp(io, files[i].host, temp, reused);
-        if (fd < 0) throwerrno(errno, temp);
+        if (fd < 0) throwerrno(io, errno, temp);
         waiting.fds.emplace_back(fd, i);
-        if (!writeall(io, fd, files[i].bytes)) throwerrno(errno, temp);
-        if (reused && io.ftruncate(fd, off_t(files[i].bytes.size())) != 0) throwerrno(errno, temp);
+        if (!writeall(io, fd, files[i].bytes)) throwerrno(io, errno, temp);
+        if (reused && io.ftruncate(fd, off_t(files[i].bytes.size())) != 0)
+            throwerrno(io, errno, temp);
         io.startwriteback(fd);  // only a hint: a write-back error shows at the fsync
         if (waiting.fds.size() == kBatch) syncwaiting();
     }
@@ -110,7 +115,7 @@ void writeaside(const Plan& plan, Spares& spares, Blame& blame) {
         writetemporaries(plan, spares, blame, begun);
         blame(plan.files.front());
         for (auto& folder : syncorder(plan.programfolder, plan.entries))
-            if (plan.io.fsyncdir(folder) != 0) throwerrno(errno, folder);
+            if (plan.io.fsyncdir(folder) != 0) throwerrno(plan.io, errno, folder);
     } catch (const FileError&) {
         takeback(plan, begun);
         throw;
@@ -125,7 +130,7 @@ void writeaside(const Plan& plan, Spares& spares, Blame& blame) {
 void passcommitpoint(const Plan& plan, bool& undecided) {
     const HostIo& io = plan.io;
     try {
-        if (io.rename(plan.journalnew, plan.journal) != 0) throwerrno(errno, plan.journal);
+        if (io.rename(plan.journalnew, plan.journal) != 0) throwerrno(io, errno, plan.journal);
     } catch (const FileError&) {
         takeback(plan, plan.files.size());
         throw;
@@ -138,7 +143,7 @@ void passcommitpoint(const Plan& plan, bool& undecided) {
     } else if (discard(io, plan.entries) && io.unlink(plan.journalnew) == 0) {
         io.fsyncdir(plan.programfolder);
     }
-    throwerrno(err, plan.programfolder);
+    throwerrno(io, err, plan.programfolder);
 }
 
 }  // namespace
@@ -208,7 +213,7 @@ void Transaction::commit() try {
         // as nothing. The next commit syncs the program folder before the names of its own
         // temporaries or its commit point are on disk, so a journal that comes back never meets
         // newer files; only commits write the files a journal names.
-        if (plan.io.unlink(plan.journal) != 0) throwerrno(errno, plan.journal);
+        if (plan.io.unlink(plan.journal) != 0) throwerrno(plan.io, errno, plan.journal);
     } catch (const FileError&) {
         try {
             fl.recover();

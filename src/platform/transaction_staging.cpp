@@ -36,7 +36,7 @@ void stagingerror(FileError& e, const std::string& logical, const Staging* open)
 void replaced(Files& files, Staging*& open, const std::string& logical, const std::string& bytes,
               const std::string& from) try {
     std::string host = files.hostpath(logical);
-    if (hostisdir(host)) throwfileerror(75);
+    if (files.hostio().isfolder(host)) throwfileerror(75);
     staged(files, open, [&](Staging& s) {
         // The companion is called while the file still reads as it was.
         if (files.companion) files.companion->changing(logical, &bytes, from);

@@ -106,6 +106,7 @@ Run runonce(const FaultCase& c, const TempFolder& program, const Fault& first,
         } catch (const SimulatedCrash&) {
             r.crashed = true;
         }
+        r.crashed = r.crashed || faults(app.files()).crashed();
         r.calls = faults(app.files()).calls();
         r.commits = faults(app.files()).commits();
         r.undecided = faults(app.files()).undecided();

@@ -59,6 +59,20 @@ int FaultSeam::fsync(int fd) const {
     return r;
 }
 
+int FaultSeam::close(int fd) const {
+    bool failed = false;
+    try {
+        failed = !crashed_ && fails();
+    } catch (const SimulatedCrash&) {
+        // The crash is here: the next call throws.
+    }
+    const int err = errno;
+    system_.close(fd);
+    if (!failed) return 0;
+    errno = err;
+    return -1;
+}
+
 // Syncs nothing, so the power-cut model need not know.
 int FaultSeam::startwriteback(int fd) const { return fails() ? -1 : system_.startwriteback(fd); }
 
@@ -102,8 +116,12 @@ int FaultSeam::mkdir(const std::string& p) const {
     return r;
 }
 
-DIR* FaultSeam::opendir(const std::string& p) const {
-    return fails() ? nullptr : system_.opendir(p);
+int FaultSeam::listfolder(const std::string& p, std::vector<FolderEntry>& out) const {
+    return fails() ? -1 : system_.listfolder(p, out);
+}
+
+int FaultSeam::realpath(const std::string& p, std::string& out) const {
+    return fails() ? -1 : system_.realpath(p, out);
 }
 
 int FaultSeam::removeall(const std::string& p) const {

@@ -19,9 +19,11 @@ struct SimulatedCrash {};
 
 // The `at`-th file-system call counted from setfault() fails with `err` (only that call, or every
 // call from it on when `persist`), or throws SimulatedCrash instead of running; after a crash
-// every later call throws it again. A power cut is a crash that also loses what was not synced
-// since setfault(): each file the operation changed goes back to its contents at its last fsync,
-// each folder's entries to their state at the last sync of that folder.
+// every later call throws it again. A close never throws (it runs in destructors, also while a
+// crash unwinds): a crash there is a crash right after it, at the next call, and a failed close
+// still releases the descriptor, as the system's does. A power cut is a crash that also loses what
+// was not synced since setfault(): each file the operation changed goes back to its contents at its
+// last fsync, each folder's entries to their state at the last sync of that folder.
 struct Fault {
     enum Kind { None, Fail, Crash, PowerCut };
     Kind kind = None;
@@ -35,6 +37,8 @@ class FaultSeam final : public HostIo {
     // Sets the fault and starts counting calls, commits and spans afresh.
     void setfault(Fault f);
     long calls() const { return calls_; }
+    // True once the crash (or the power cut) happened, also at a close nothing followed.
+    bool crashed() const { return crashed_; }
     // Transactions that passed their commit point since setfault().
     long commits() const { return commits_; }
     // Commits since setfault() that failed after their commit point and could not be taken back:
@@ -47,6 +51,7 @@ class FaultSeam final : public HostIo {
     ssize_t read(int fd, void* buf, size_t n) const override;
     ssize_t write(int fd, const void* buf, size_t n) const override;
     int fsync(int fd) const override;
+    int close(int fd) const override;
     int startwriteback(int fd) const override;
     int ftruncate(int fd, off_t n) const override;
     int rename(const std::string& a, const std::string& b) const override;
@@ -55,7 +60,8 @@ class FaultSeam final : public HostIo {
     int lstat(const std::string& p, struct stat& st) const override;
     int fstat(int fd, struct stat& st) const override;
     int mkdir(const std::string& p) const override;
-    DIR* opendir(const std::string& p) const override;
+    int listfolder(const std::string& p, std::vector<FolderEntry>& out) const override;
+    int realpath(const std::string& p, std::string& out) const override;
     int removeall(const std::string& p) const override;
     void commitstep(CommitStep step) const override;
 

@@ -17,6 +17,7 @@ class FullDisk final : public HostIo {
         return n == 0 ? io_.write(fd, buf, n) : full();
     }
     int fsync(int fd) const override { return io_.fsync(fd); }
+    int close(int fd) const override { return io_.close(fd); }
     int startwriteback(int fd) const override { return io_.startwriteback(fd); }
     int ftruncate(int fd, off_t n) const override { return io_.ftruncate(fd, n); }
     int rename(const std::string& a, const std::string& b) const override {
@@ -34,7 +35,12 @@ class FullDisk final : public HostIo {
         }
         return full();
     }
-    DIR* opendir(const std::string& p) const override { return io_.opendir(p); }
+    int listfolder(const std::string& p, std::vector<FolderEntry>& out) const override {
+        return io_.listfolder(p, out);
+    }
+    int realpath(const std::string& p, std::string& out) const override {
+        return io_.realpath(p, out);
+    }
     int removeall(const std::string& p) const override { return io_.removeall(p); }
 
   private:

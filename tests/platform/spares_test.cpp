@@ -366,11 +366,12 @@ TEST(SpareRules, WhereSparesAreKeptAndWhichASweepKeeps) {
     EXPECT_FALSE(spares.covers(program.path() + "2/Players"));
     EXPECT_FALSE(spares.covers("/media/STICK/Bettors"));
 
+    const SystemIo io;
     program.write("A", "a\r\n");
     program.write(".A.spare.tmp~", "spare\r\n");
-    EXPECT_TRUE(Spares::keepable(program.file("A")));
+    EXPECT_TRUE(Spares::keepable(io, program.file("A")));
     program.write(".B.spare.tmp~", "spare of a file gone\r\n");
-    EXPECT_FALSE(Spares::keepable(program.file("B")));
+    EXPECT_FALSE(Spares::keepable(io, program.file("B")));
     fs::create_hard_link(program.file(".A.spare.tmp~"), program.file("second name"));
-    EXPECT_FALSE(Spares::keepable(program.file("A")));
+    EXPECT_FALSE(Spares::keepable(io, program.file("A")));
 }

@@ -135,6 +135,7 @@ namespace {
 struct Outcome {
     bool failed = false, crashed = false, undecided = false;
     bool committed = false;  // the operation passed its commit point and knew it on disk
+    int refusal = 0;         // the number of the next start's refusal of the journal
     long restartcalls = 0;   // file-system calls of the next start's recovery and sweep
 };
 
@@ -153,6 +154,7 @@ Outcome runwithrestart(const ThreeFiles& t, const Fault& first, const Fault& sec
         } catch (const SimulatedCrash&) {
             o.crashed = true;
         }
+        o.crashed = o.crashed || faults(files).crashed();
         o.undecided = faults(files).undecided() > 0;
         o.committed = faults(files).commits() > 0;
     }
@@ -160,7 +162,7 @@ Outcome runwithrestart(const ThreeFiles& t, const Fault& first, const Fault& sec
         Files next(t.program.path());
         faults(next).setfault(second);
         try {
-            next.startup();
+            if (auto e = next.startup()) o.refusal = e->number;
             next.sweep("C:\\Vantrope\\");
             next.sweep(t.drive.path());
         } catch (const SimulatedCrash&) {
@@ -232,6 +234,9 @@ TEST(Transaction, EveryCallFailingOrCrashingLeavesBeforeOrAfter) {
             }
             // Only syncs failing from the commit point on leave the outcome to the recovery.
             EXPECT_TRUE(!o.undecided || first.persist);
+            // A failing call of the recovery may leave the journal unread, its error told; it never
+            // makes it look like another's (75).
+            EXPECT_NE(o.refusal, 75);
             EXPECT_TRUE(t.before() || t.after());
             befores += t.before();
             afters += t.after();
@@ -506,14 +511,17 @@ TEST(Transaction, TheTemporariesAreWrittenFirstAndThenSynced) {
         crashat(t, {Fault::PowerCut, kick + 1});
         nothingleft(t);
     }
-    for (int err : {EIO, ENOSPC}) {
-        ThreeFiles t;
-        Files files(t.program.path());
-        faults(files).setfault({Fault::Fail, kick + 1, err, false});
-        EXPECT_EQ(errorof([&] { t.operation(files); }), err == EIO ? 57 : 61);
-        EXPECT_EQ(faults(files).commits(), 0);
-        nothingleft(t);
-    }
+    // The first sync failing, or the close after it (where a file system may tell of a write it
+    // lost): the operation fails with everything taken back.
+    for (long at : {kick + 1, kick + 2})
+        for (int err : {EIO, ENOSPC}) {
+            ThreeFiles t;
+            Files files(t.program.path());
+            faults(files).setfault({Fault::Fail, at, err, false});
+            EXPECT_EQ(errorof([&] { t.operation(files); }), err == EIO ? 57 : 61);
+            EXPECT_EQ(faults(files).commits(), 0);
+            nothingleft(t);
+        }
     {
         ThreeFiles t;
         crashat(t, {Fault::PowerCut, point});
@@ -545,16 +553,17 @@ TEST(Transaction, TheIoHearsEachCommitFromItsFirstCallToItsLast) {
         EXPECT_EQ(seam.commitspans()[0], std::make_pair(staged + 1, seam.calls()));
         EXPECT_EQ(seam.commits(), 1);
     }
-    // Failing at its third call (the journal's write): a span all the same, and no commit.
-    seam.setfault({Fault::Fail, 3, EIO, false});
+    // Failing at its third call (the journal's write; staging looked at A's name and whether it
+    // is a folder): a span all the same, and no commit.
+    seam.setfault({Fault::Fail, 5, EIO, false});
     {
         Transaction tx(files);
         files.replacefile(t.a(), "newer a\r\n");
         EXPECT_EQ(errorof([&] { tx.commit(); }), 57);
     }
     ASSERT_EQ(seam.commitspans().size(), 1u);
-    EXPECT_EQ(seam.commitspans()[0], std::make_pair(1L, seam.calls()));
-    EXPECT_GT(seam.calls(), 3);  // and takes back what it made
+    EXPECT_EQ(seam.commitspans()[0], std::make_pair(3L, seam.calls()));
+    EXPECT_GT(seam.calls(), 5);  // and takes back what it made
     EXPECT_EQ(seam.commits(), 0);
     EXPECT_EQ(t.program.read("A"), "new a\r\n");
 }
@@ -576,9 +585,14 @@ TEST(AppendFile, AFailedSyncIsReportedAndTakesTheRecordBack) {
     AppendFile f;
     f.open(files, "C:\\Vantrope\\Results");
     f.write("one\r\n");
-    // The sync after the write (the name and the open file are looked at first).
-    faults(files).setfault({Fault::Fail, 4, EIO, false});
-    EXPECT_EQ(errorof([&] { f.write("two\r\n"); }), 57);
+    // A write's calls: its name's letter case, the name and the open file looked at, the size
+    // before (the way back), the write, the sync. Without the size nothing is written; a failed
+    // sync is taken back to it (truncated and synced).
+    for (long at : {4, 6}) {
+        faults(files).setfault({Fault::Fail, at, EIO, false});
+        EXPECT_EQ(errorof([&] { f.write("two\r\n"); }), 57);
+        EXPECT_EQ(faults(files).calls(), at == 4 ? 4 : 8);
+    }
     f.close();
     EXPECT_EQ(program.read("Results"), "one\r\n");
 }
@@ -594,7 +608,7 @@ TEST(PowerCut, LosesWhatWasNotSynced) {
     faults(files).setfault({Fault::PowerCut, 1000});
     const HostIo& io = faults(files);
     auto writefile = [&](const std::string& name, const std::string& bytes, bool sync) {
-        FdGuard fd{io.open(root.file(name), O_WRONLY | O_CREAT | O_TRUNC)};
+        FdGuard fd{io, io.open(root.file(name), O_WRONLY | O_CREAT | O_TRUNC)};
         ASSERT_GE(fd.fd, 0);
         ASSERT_TRUE(writeall(io, fd.fd, bytes));
         if (sync) {
@@ -645,6 +659,7 @@ class SpareWatch final : public HostIo {
         }
         return io_.fsync(fd);
     }
+    int close(int fd) const override { return io_.close(fd); }
     int startwriteback(int fd) const override { return io_.startwriteback(fd); }
     int ftruncate(int fd, off_t n) const override { return io_.ftruncate(fd, n); }
     int rename(const std::string& a, const std::string& b) const override {
@@ -656,7 +671,12 @@ class SpareWatch final : public HostIo {
     int lstat(const std::string& p, struct stat& st) const override { return io_.lstat(p, st); }
     int fstat(int fd, struct stat& st) const override { return io_.fstat(fd, st); }
     int mkdir(const std::string& p) const override { return io_.mkdir(p); }
-    DIR* opendir(const std::string& p) const override { return io_.opendir(p); }
+    int listfolder(const std::string& p, std::vector<FolderEntry>& out) const override {
+        return io_.listfolder(p, out);
+    }
+    int realpath(const std::string& p, std::string& out) const override {
+        return io_.realpath(p, out);
+    }
     int removeall(const std::string& p) const override { return io_.removeall(p); }
     void commitstep(CommitStep s) const override {
         if (s == CommitStep::point) afterpoint_ = true;

@@ -64,8 +64,8 @@ TEST_F(BetsCacheTest, SettledFileIsReadOnceAndAgainWhenItsStampChanges) {
     auto first = get();
     ASSERT_EQ(first->lines.size(), 2u);
     long calls = faults(cx.files()).calls();
-    EXPECT_EQ(get(), first);  // kept: not even opened
-    EXPECT_EQ(faults(cx.files()).calls(), calls);
+    EXPECT_EQ(get(), first);  // kept: not even opened, only its name and its stamp looked at
+    EXPECT_EQ(faults(cx.files()).calls(), calls + 2);
 
     // Another program appends a bet: the size tells.
     std::ofstream(folder.file("Round1 2Bets"), std::ios::app | std::ios::binary) << "5,7,2,1\r\n";
@@ -88,7 +88,7 @@ TEST_F(BetsCacheTest, FileJustCommittedByTheProgramIsKeptUntilAnotherChangesIt) 
     auto first = get();
     long calls = faults(cx.files()).calls();
     EXPECT_EQ(get(), first);
-    EXPECT_EQ(faults(cx.files()).calls(), calls);
+    EXPECT_EQ(faults(cx.files()).calls(), calls + 2);
     std::ofstream(folder.file("Round1 2Bets"), std::ios::app | std::ios::binary) << "5,7,2,1\r\n";
     EXPECT_EQ(get()->lines.size(), 2u);
 }
@@ -148,7 +148,7 @@ TEST_F(BetsCacheTest, KeepsOneRoundsFilesAtMost) {
     cx.betscache().get(cx.files(), sh().betsfile("Final", 1));
     long calls = faults(cx.files()).calls();
     for (int f = 1; f <= 15; ++f) cx.betscache().get(cx.files(), sh().betsfile("Round1", f));
-    EXPECT_EQ(faults(cx.files()).calls(), calls);  // 16 files fit
+    EXPECT_EQ(faults(cx.files()).calls(), calls + 15 * 2);  // 16 files fit: none opened
 }
 
 TEST_F(BetsCacheTest, LinesKeptAcrossTheProgramsOwnChangesReadAsAFreshReading) {

@@ -356,61 +356,136 @@ class GridModel : public QAbstractTableModel {
     uint64_t rev_ = 0, shape_ = 0;
 };
 
+using Alive = std::shared_ptr<bool>;
+
+// A label, or the column titles over a list (they scroll with it).
+QWidget* makelabel(Win& win, Control& c, QWidget* parent) {
+    if (c.columnsof) {
+        QWidget* list = widgetfor(win, *c.columnsof);
+        return new ColumnTitles(parent, &c, qobject_cast<QListWidget*>(list), win.alive);
+    }
+    auto* l = new QLabel(parent);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QWidget* maketextbox(Control* p, QWidget* parent, const Alive& alive) {
+    if (p->multiline) {
+        auto* t = new QPlainTextEdit(parent);
+        t->setTabChangesFocus(true);
+        keepmodeltext(t, p, alive);
+        // Clicks land on the viewport.
+        watchinput(t, t->viewport(), p, alive);
+        return t;
+    }
+    auto* t = new QLineEdit(parent);
+    keepmodeltext(t, p, alive);
+    // Anything that still slips past the key filter is put back to the model's text.
+    tomodel(t, p, &QLineEdit::textEdited, alive, [t, p](const QString&) {
+        QSignalBlocker block(t);
+        t->setText(qs(p->text()));
+    });
+    return t;
+}
+
+QWidget* makecombobox(Control* p, QWidget* parent, const Alive& alive) {
+    auto* b = new QComboBox(parent);
+    b->setEditable(!p->droplist);
+    b->setInsertPolicy(QComboBox::NoInsert);
+    // The combo receives the keys itself and hands them to its line edit directly, past any
+    // filter there: keys are taken at the combo.
+    if (b->lineEdit()) {
+        keepmodeltext(b, p, alive);
+        tomodel(b->lineEdit(), p, &QLineEdit::textEdited, alive, [b, p](const QString&) {
+            QSignalBlocker block(b->lineEdit());
+            b->lineEdit()->setText(qs(p->text()));
+        });
+    }
+    tomodel(b, p, &QComboBox::activated, alive, [p](int i) {
+        if (i >= 0 && i < p->listcount()) p->setlistindex(i);
+    });
+    return b;
+}
+
+// A list box (also of files or folders): picks, clicks again and double clicks reach the model.
+QWidget* makelist(Control* p, QWidget* parent, const Alive& alive) {
+    QListWidget* l = newlistbox(parent, p, alive);
+    uniformrows(l);
+    // A pick selects a row (a click or an arrow key); a row made current alone is none.
+    auto picked = std::make_shared<bool>(false);
+    tomodel(l, p, &QListWidget::itemSelectionChanged, alive, [l, p, picked] {
+        if (l->count() != p->listcount()) return;
+        if (p->multiselect) {
+            // Each item's state reaches the model, then Click.
+            for (int i = 0; i < l->count(); ++i)
+                if (l->item(i)->isSelected() != p->selected(i))
+                    p->setselected(i, l->item(i)->isSelected());
+            int row = l->currentRow();
+            if (row >= 0 && row < p->listcount()) p->setlistindex(row);
+            return;
+        }
+        auto rows = l->selectionModel()->selectedRows();
+        if (rows.size() != 1) return;
+        int row = rows.front().row();
+        if (QApplication::mouseButtons() & Qt::LeftButton) *picked = true;
+        if (row != p->listindex()) p->setlistindex(row);
+    });
+    // Clicking the row already picked clicks it again, as it does in a list box.
+    tomodel(l, p, &QListWidget::pressed, alive, [p, picked](const QModelIndex& i) {
+        bool again = !std::exchange(*picked, false);
+        if (again && !p->multiselect && i.row() == p->listindex() &&
+            QApplication::mouseButtons() == Qt::LeftButton)
+            p->click();
+    });
+    tomodel(l, p, &QListWidget::itemDoubleClicked, alive, [p](QListWidgetItem*) { p->dblclick(); });
+    // Several items may be selected; the model keeps each item's state.
+    if (p->multiselect) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return l;
+}
+
+QWidget* makepicture(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QWidget* makegrid(Control* p, QWidget* parent, const Alive& alive) {
+    auto* g = new QTableView(parent);
+    g->setModel(new GridModel(p, g));
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(18);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setItemDelegate(new GridCells(g));
+    g->setWordWrap(false);
+    tomodel(g, p, &QTableView::clicked, alive, [p](const QModelIndex& i) {
+        if (i.row() < p->rows() && i.column() < p->cols()) p->clickcell(i.row(), i.column());
+    });
+    tomodel(g, p, &QTableView::doubleClicked, alive, [p](const QModelIndex&) { p->dblclick(); });
+    return g;
+}
+
+// The widget of a control, wired so that what the cashier does reaches the model; none for a
+// timer.
 QWidget* makewidget(Win& win, Control& c, QWidget* parent) {
     Control* p = &c;
-    auto alive = win.alive;
+    const Alive& alive = win.alive;
     switch (c.kind()) {
         case Kind::CommandButton: {
             QPushButton* b = newcommandbutton(parent);
             tomodel(b, p, &QPushButton::clicked, alive, [p](bool) { p->click(); });
             return b;
         }
-        case Kind::Label: {
-            if (c.columnsof) {
-                QWidget* list = widgetfor(win, *c.columnsof);
-                return new ColumnTitles(parent, p, qobject_cast<QListWidget*>(list), alive);
-            }
-            auto* l = new QLabel(parent);
-            l->setWordWrap(true);
-            l->setTextFormat(Qt::PlainText);
-            return l;
-        }
-        case Kind::TextBox: {
-            if (c.multiline) {
-                auto* t = new QPlainTextEdit(parent);
-                t->setTabChangesFocus(true);
-                keepmodeltext(t, p, alive);
-                // Clicks land on the viewport.
-                watchinput(t, t->viewport(), p, alive);
-                return t;
-            }
-            auto* t = new QLineEdit(parent);
-            keepmodeltext(t, p, alive);
-            // Anything that still slips past the key filter is put back to the model's text.
-            tomodel(t, p, &QLineEdit::textEdited, alive, [t, p](const QString&) {
-                QSignalBlocker block(t);
-                t->setText(qs(p->text()));
-            });
-            return t;
-        }
-        case Kind::ComboBox: {
-            auto* b = new QComboBox(parent);
-            b->setEditable(!c.droplist);
-            b->setInsertPolicy(QComboBox::NoInsert);
-            // The combo receives the keys itself and hands them to its line edit directly, past
-            // any filter there: keys are taken at the combo.
-            if (b->lineEdit()) {
-                keepmodeltext(b, p, alive);
-                tomodel(b->lineEdit(), p, &QLineEdit::textEdited, alive, [b, p](const QString&) {
-                    QSignalBlocker block(b->lineEdit());
-                    b->lineEdit()->setText(qs(p->text()));
-                });
-            }
-            tomodel(b, p, &QComboBox::activated, alive, [p](int i) {
-                if (i >= 0 && i < p->listcount()) p->setlistindex(i);
-            });
-            return b;
-        }
+        case Kind::Label:
+            return makelabel(win, c, parent);
+        case Kind::TextBox:
+            return maketextbox(p, parent, alive);
+        case Kind::ComboBox:
+            return makecombobox(p, parent, alive);
         case Kind::DriveListBox: {
             // A drop-down of drives, as tall as one line.
             auto* b = new QComboBox(parent);
@@ -421,41 +496,8 @@ QWidget* makewidget(Win& win, Control& c, QWidget* parent) {
         }
         case Kind::ListBox:
         case Kind::FileListBox:
-        case Kind::DirListBox: {
-            QListWidget* l = newlistbox(parent, p, alive);
-            uniformrows(l);
-            // A pick selects a row (a click or an arrow key); a row made current alone is none.
-            auto picked = std::make_shared<bool>(false);
-            tomodel(l, p, &QListWidget::itemSelectionChanged, alive, [l, p, picked] {
-                if (l->count() != p->listcount()) return;
-                if (p->multiselect) {
-                    // Each item's state reaches the model, then Click.
-                    for (int i = 0; i < l->count(); ++i)
-                        if (l->item(i)->isSelected() != p->selected(i))
-                            p->setselected(i, l->item(i)->isSelected());
-                    int row = l->currentRow();
-                    if (row >= 0 && row < p->listcount()) p->setlistindex(row);
-                    return;
-                }
-                auto rows = l->selectionModel()->selectedRows();
-                if (rows.size() != 1) return;
-                int row = rows.front().row();
-                if (QApplication::mouseButtons() & Qt::LeftButton) *picked = true;
-                if (row != p->listindex()) p->setlistindex(row);
-            });
-            // Clicking the row already picked clicks it again, as it does in a list box.
-            tomodel(l, p, &QListWidget::pressed, alive, [p, picked](const QModelIndex& i) {
-                bool again = !std::exchange(*picked, false);
-                if (again && !p->multiselect && i.row() == p->listindex() &&
-                    QApplication::mouseButtons() == Qt::LeftButton)
-                    p->click();
-            });
-            tomodel(l, p, &QListWidget::itemDoubleClicked, alive,
-                    [p](QListWidgetItem*) { p->dblclick(); });
-            // Several items may be selected; the model keeps each item's state.
-            if (p->multiselect) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            return l;
-        }
+        case Kind::DirListBox:
+            return makelist(p, parent, alive);
         case Kind::OptionButton: {
             auto* r = new WholeButton<QRadioButton>(parent);
             r->setAutoExclusive(false);  // the model clears the other options of the frame
@@ -469,31 +511,10 @@ QWidget* makewidget(Win& win, Control& c, QWidget* parent) {
         }
         case Kind::Frame:
             return new QGroupBox(parent);
-        case Kind::PictureBox: {
-            auto* l = new QLabel(parent);
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            l->setTextFormat(Qt::PlainText);
-            return l;
-        }
-        case Kind::Grid: {
-            auto* g = new QTableView(parent);
-            g->setModel(new GridModel(p, g));
-            g->horizontalHeader()->hide();
-            g->verticalHeader()->hide();
-            g->verticalHeader()->setDefaultSectionSize(18);
-            g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            g->setSelectionMode(QAbstractItemView::SingleSelection);
-            g->setItemDelegate(new GridCells(g));
-            g->setWordWrap(false);
-            tomodel(g, p, &QTableView::clicked, alive, [p](const QModelIndex& i) {
-                if (i.row() < p->rows() && i.column() < p->cols())
-                    p->clickcell(i.row(), i.column());
-            });
-            tomodel(g, p, &QTableView::doubleClicked, alive,
-                    [p](const QModelIndex&) { p->dblclick(); });
-            return g;
-        }
+        case Kind::PictureBox:
+            return makepicture(parent);
+        case Kind::Grid:
+            return makegrid(p, parent, alive);
         case Kind::Timer:
             return nullptr;
     }
