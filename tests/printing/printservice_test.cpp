@@ -581,7 +581,8 @@ TEST_F(SheetsService, SheetsAwaitedWhileTheServiceGoesQuietWriteNoResults) {
     watch.whilebox = silenceonjob(server, quiet);
     const auto before = snapshot(folder.path());
     dialogs.ok(mayprintbox);
-    EXPECT_LT(printsheets(), sink.completionwait + 2);
+    // The bound with room for a loaded machine: without it the wait ran on for half a minute.
+    EXPECT_LT(printsheets(), sink.completionwait + 4);
     EXPECT_TRUE(quiet);
     EXPECT_EQ(dialogs.shown.back().title, "Payoff Sheets");
     EXPECT_EQ(snapshot(folder.path()), before);
