@@ -16,11 +16,17 @@ const char* const kJournalAdvice =
     "write there, so nothing it names was changed. Move Journal~ out of the program folder and "
     "start the program again.";
 
+// A journal whose read failed may be whole: the next try may read it, so it is not given up yet.
+const char* const kJournalReadAdvice =
+    "This record of an unfinished change could not be read just now, so nothing it names was "
+    "changed. Try again; only when it still cannot be read, move Journal~ out of the program "
+    "folder and start the program again.";
+
 // A journal that recovery will not act on: its box names it and says what to do.
-[[noreturn]] void refusejournal(int number = 75) {
+[[noreturn]] void refusejournal(int number = 75, const char* advice = kJournalAdvice) {
     FileError e(number, errortext(number));
     e.file = kJournalLogical;
-    e.advice = kJournalAdvice;
+    e.advice = advice;
     throw e;
 }
 
@@ -72,7 +78,7 @@ std::vector<JournalEntry> located(const HostIo& io, const std::vector<JournalEnt
 // The text of Journal~ as read: one that is not a plain file, is larger than any journal this
 // program writes, or cannot be read is refused (unread where it could be judged first).
 const std::string& judged(Found found, const std::string& text) {
-    if (found == Found::failed) refusejournal(errnotonumber(errno, false));
+    if (found == Found::failed) refusejournal(errnotonumber(errno, false), kJournalReadAdvice);
     if (found == Found::toolarge) refusejournal(7);
     if (found == Found::odd) refusejournal();
     return text;

@@ -301,6 +301,34 @@ TEST(Transaction, StartupCompletesAWholeJournalAndDiscardsAnUnfinishedOne) {
     EXPECT_EQ(leftovers(p), std::vector<std::string>{});
 }
 
+// A sealed journal whose read fails once is not given up: its box says to try again, and the next
+// recovery completes it.
+TEST(Transaction, AJournalWhoseReadFailsOnceIsCompletedAtTheNextTry) {
+    TempFolder program;
+    std::string p = program.path();
+    program.write("A", "old");
+    program.write("A.tmp~", "new");
+    program.write("Journal~", sealedjournal(p, {{'R', p + "/A"}}));
+    bool told = false;
+    for (long n = 1; n < 40 && !told && program.exists("Journal~"); ++n) {
+        Files files(p);
+        faults(files).setfault({Fault::Fail, n, EIO, false});
+        try {
+            files.recover();
+        } catch (const FileError& e) {
+            if (e.file != journal::kJournalLogical) continue;
+            told = true;
+            EXPECT_EQ(e.number, 57);
+            EXPECT_NE(e.advice.find("Try again"), std::string::npos) << e.advice;
+        }
+    }
+    ASSERT_TRUE(told);
+    EXPECT_EQ(program.read("A"), "old");
+    Files(p).recover();
+    EXPECT_EQ(program.read("A"), "new");
+    EXPECT_FALSE(program.exists("Journal~"));
+}
+
 // A program folder named relative to the working folder: its journals name files by absolute
 // paths, so a commit cut after its commit point is completed at the next start.
 TEST(Transaction, AProgramFolderNamedRelativelyHasItsJournalsCompleted) {
