@@ -136,13 +136,14 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_TRUE(deleted(lost, backup.live[0]));
     EXPECT_TRUE(deleted(lost, backup.live[1]));
 
-    // Another flight's identity file copied beside a file: not trusted, whatever it holds.
+    // Another flight's identity file copied beside a file: not trusted, whatever it holds, and
+    // none of the bets it names counts as deleted.
     folder.write("Round2 5Bets", folder.read("Round2 4Betsbackup"));
     folder.write(".Round2 5Bets.ids", folder.read(".Round2 4Betsbackup.ids"));
     BetIdentities copied = cx.origins().bets("C:\\Vantrope\\Round2 5Bets");
     EXPECT_FALSE(copied.described);
     EXPECT_EQ(copied.unvouched.size(), copied.live.size());
-    for (Identity id : ids(kBackup).live) EXPECT_TRUE(deleted(copied, id));
+    EXPECT_TRUE(copied.deleted.empty());
 }
 
 TEST_F(Origins, BettorsKeepTheirIdentityByNumberAndNameAndADeletedNumberStaysInUse) {
@@ -212,12 +213,12 @@ TEST_F(Origins, AnIdentityFileIsTrustedOnlyWithItsOwnLinesWholeAndEachIdentityOn
     stagebettoridentities(cx.files(), "C:\\Vantrope\\Bettors", &bettors, same);
     EXPECT_FALSE(cx.origins().bettors("C:\\Vantrope\\Bettors").described);
 
-    // A tab beside an identity in a file that is not trusted still names it: it stays deleted,
-    // and a bettor number named so stays in use.
+    // A file that is not trusted deletes nothing it names; a bettor number it names, beside a
+    // tab, stays in use.
     folder.write(".Round2 4Bets.ids", "ids2 damaged\r\n" + std::string("\t") +
                                           side.substr(side.find("\r\n") + 2, 16) + "\r\n");
     folder.write(".Round2 4Betsbackup.ids", "");
-    EXPECT_TRUE(deleted(ids(), good.live[0]));
+    EXPECT_FALSE(deleted(ids(), good.live[0]));
     folder.write(".Bettors.ids", "ids2 damaged\r\n-12\t0123456789abcdef\r\n");
     folder.write(".Bettorsbackup.ids", "");
     EXPECT_TRUE(cx.origins().bettors("C:\\Vantrope\\Bettors").deleted.count(12));

@@ -92,9 +92,17 @@ TEST_F(Rewrite, ARestoreThatCannotBeCommittedReplacesNothing) {
     folder.write("Final 12Bets", "1,1,1,5\r\n");
     folder.write("Final 12Betsbackup", five);
     const std::string question = "Replace flight BLUE       Bets with Betsbackup?";
-    // Where the restore's commit starts, counted from the seam's reset.
-    faults(cx.files()).setfault({});
+    // Where the restore's commit starts, counted from the seam's reset, once the files have
+    // their identity files.
     dialogs.answer(vbYes, question).ok("Bet file replaced").answer(vbNo).answer(vbNo);
+    restorebackups(cx);
+    folder.write("Final 12Bets", "1,1,1,5\r\n");
+    faults(cx.files()).setfault({});
+    dialogs.answer(vbYes, question)
+        .ok("changed outside the program")
+        .ok("Bet file replaced")
+        .answer(vbNo)
+        .answer(vbNo);
     restorebackups(cx);
     ASSERT_EQ(faults(cx.files()).commitspans().size(), 1u);
     long start = faults(cx.files()).commitspans()[0].first;

@@ -15,6 +15,9 @@
 
 namespace vt::test {
 
+// The box of the changes made outside the program an action found.
+inline const char* const kChangedOutside = "were changed outside the program";
+
 inline const char* const kPlayers =
     "1,1,\"\",\"ADAMS\"\r\n2,1,\"\",\"BAKER\"\r\n3,2,\"\",\"CARTER\"\r\n4,2,\"\",\"DAVIS\"\r\n";
 
@@ -153,6 +156,8 @@ class Computer {
 
   private:
     void begin() {
+        // The box naming what a file changed by hand held is told where a test asks for it.
+        dialogs.allow(kChangedOutside);
         app = std::make_unique<App>(AppEnvironment{folder.path(), &dialogs, &printed});
         dialogs.answer(vbNo, "Is a printer available");
         app->start();

@@ -382,6 +382,7 @@ std::vector<std::string> keptbeside(const std::string& told) {
     const char* entries[] = {"", "ADAMS", "BAKER", "CARTER", "DAVIS"};
     const char* types[] = {"", "WIN", "PLACE", "SHOW"};
     std::string rest = told.substr(told.find("\r\n", at) + 2);
+    rest = rest.substr(0, rest.find("\r\n\r\n"));  // the list ends at the next heading
     for (size_t start = 0; start < rest.size();) {
         size_t end = std::min(rest.find("\r\n", start), rest.size());
         // "A-ONE, Round1 flight 1, ADAMS, WIN $2.00"

@@ -1,0 +1,35 @@
+#pragma once
+// How the boxes name a bet, so that the cashier can find its ticket: "SMITH-JO, Round1 flight 3,
+// ADAMS, WIN $5.00" (bettor, round and flight, player/team, type, amount), one bet a line.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records/origins.h"
+#include "records/shared.h"
+
+namespace vt {
+
+class BetNames {
+  public:
+    // `bettor`: a bettor's name by number; `entries`: the players and teams.
+    BetNames(std::function<std::string(long)> bettor, const Table<Entry>& entries)
+        : bettor_(std::move(bettor)), entries_(entries) {}
+    // "ADAMS, WIN $5.00"
+    std::string what(const Bet& b) const;
+    // "SMITH-JO, Round1 flight 3, ADAMS, WIN $5.00"
+    std::string named(const std::string& round, long flight, const Bet& b) const;
+
+  private:
+    std::function<std::string(long)> bettor_;
+    const Table<Entry>& entries_;
+};
+
+// The bet a Bets record's line holds; false when it does not read as one.
+bool betofline(const std::string& text, Bet& out);
+
+// The box of the changes made outside the program an action found, each file's removed, added
+// and changed records named, for the cashier to check against the tickets; "" when none.
+std::string outsidechangestext(const Shared& sh, const std::vector<OutsideChange>& changes);
+
+}  // namespace vt
