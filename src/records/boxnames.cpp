@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "records/filelines.h"
 #include "records/identityfile.h"
@@ -36,18 +37,48 @@ std::string bettorline(const std::string& text) {
     return fields[1].text + " (bettor " + fields[0].text + ")";
 }
 
+// The names a Players or Bettors file, else its backup, gives each number; none where they
+// cannot be read.
+std::map<long, std::string> namesin(const Files& files, const std::string& path, FileKind kind) {
+    std::map<long, std::string> out;
+    const size_t field = kind == FileKind::Players ? 3 : 1;
+    auto read = [&](const std::string& file) {
+        std::string bytes = files.exists(file) ? files.readall(file) : std::string();
+        LineCursor lines(bytes, kind);
+        FileLine line;
+        while (lines.next(line)) {
+            long long n;
+            if (line.readable && line.fields.size() > field && wholenumber(line.fields[0], n))
+                out.emplace(static_cast<long>(n), trim(line.fields[field].text));
+        }
+    };
+    try {
+        read(path);
+        read(path + "backup");
+    } catch (const FileError&) {
+        // The tables name the rest.
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string BetNames::what(const Bet& b) const {
-    std::string entry = "entry " + std::to_string(b.entry);
-    for (size_t i = 1; i <= entries_.size() && !entries_(i).name.empty(); ++i)
-        if (entries_(i).number == b.entry) entry = trim(entries_(i).name);
+    std::string entry = entry_(b.entry);
+    if (entry.empty()) entry = "entry " + std::to_string(b.entry);
     return entry + ", " + kTypes[std::clamp(b.type, 0L, 3L)] + " " + Format(b.amount, "$#,##0.00");
 }
 
 std::string BetNames::named(const std::string& round, long flight, const Bet& b) const {
-    return (b.bettor ? bettor_(b.bettor) : std::string("no bettor")) + ", " + round + " flight " +
-           std::to_string(flight) + ", " + what(b);
+    std::string bettor = b.bettor ? bettor_(b.bettor) : "no bettor";
+    if (bettor.empty()) bettor = "bettor " + std::to_string(b.bettor);
+    return bettor + ", " + round + " flight " + std::to_string(flight) + ", " + what(b);
+}
+
+std::string entryname(const Table<Entry>& entries, long number) {
+    for (size_t i = 1; i <= entries.size() && !entries(i).name.empty(); ++i)
+        if (entries(i).number == number) return trim(entries(i).name);
+    return "";
 }
 
 bool betofline(const std::string& text, Bet& out) {
@@ -58,14 +89,29 @@ bool betofline(const std::string& text, Bet& out) {
     return b.whole;
 }
 
-std::string outsidechangestext(const Shared& sh, const std::vector<OutsideChange>& changes) {
+std::string outsidechangestext(const Files& files, const Shared& sh,
+                               const std::vector<OutsideChange>& changes) {
+    if (changes.empty()) return "";
+    // The screens may not have read the files the bets name since they changed.
+    std::map<long, std::string> bettors =
+                                    namesin(files, sh.datapath + "Bettors", FileKind::Bettors),
+                                entries =
+                                    namesin(files, sh.datapath + "Players", FileKind::Players);
     BettorLookup lookup(sh);
+    auto byname = [](const std::map<long, std::string>& read, long n, auto table) {
+        auto it = read.find(n);
+        return it != read.end() ? it->second : table(n);
+    };
     BetNames names(
-        [&](long number) {
-            const Bettor* b = lookup.find(number);
-            return b ? b->name : "bettor " + std::to_string(number);
+        [&](long n) {
+            return byname(bettors, n, [&](long k) {
+                const Bettor* b = lookup.find(k);
+                return b ? b->name : std::string();
+            });
         },
-        sh.entries);
+        [&](long n) {
+            return byname(entries, n, [&](long k) { return entryname(sh.entries, k); });
+        });
     // The lines told of one file; a Bets file and its backup changed alike are told of once.
     std::map<std::string, std::string> told;
     for (const OutsideChange& c : changes) {

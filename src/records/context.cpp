@@ -8,7 +8,7 @@
 namespace vt {
 
 void Context::tellchanges() {
-    std::string text = outsidechangestext(shared_, origins_.takechanges());
+    std::string text = outsidechangestext(files(), shared_, origins_.takechanges());
     if (!text.empty()) msgbox(text, vbOKOnly, "Changed outside the program");
 }
 

@@ -222,6 +222,26 @@ OutsideChange changesof(const std::vector<std::string_view>& told,
     return out;
 }
 
+// A file put back (Use Backup Files) holds again what a change outside took out of it, and no
+// longer holds what one added: neither is told.
+void asputback(OutsideChange& c, const std::vector<std::string_view>& before,
+               const std::vector<std::string_view>& after) {
+    std::unordered_map<std::string_view, long> back, held;
+    for (std::string_view t : after) ++back[t], ++held[t];
+    for (std::string_view t : before) --back[t];
+    auto take = [](std::unordered_map<std::string_view, long>& from, const std::string& t) {
+        auto it = from.find(t);
+        return it != from.end() && it->second-- > 0;
+    };
+    std::erase_if(c.removed, [&](const std::string& t) { return take(back, t); });
+    std::erase_if(c.changed, [&](const auto& was) {
+        if (!take(back, was.first)) return false;
+        c.added.push_back(was.second);
+        return true;
+    });
+    std::erase_if(c.added, [&](const std::string& t) { return !take(held, t); });
+}
+
 // ---- Bets ----
 
 // The identities a trusted identity file gives the records `recs` of its data file (or of the
@@ -744,6 +764,10 @@ bool BetsWrite::putback(const std::string& source) {
     // identities given now: a record in both files has one identity.
     if (!now_.described && !writtennow(files_, st_, source))
         stageidentified(files_, &st_, source, bytes_, now_);
+    if (auto found = st_.found.find(logical_); found != st_.found.end()) {
+        asputback(found->second, oldrecs_, newrecs_);
+        if (found->second.empty()) st_.found.erase(found);
+    }
     // Identities given just now are written nowhere else: none of them is a deletion.
     IdSet kept(now_.live), given(was_.given);
     for (size_t i = 0; i < oldrecs_.size(); ++i)
@@ -846,6 +870,15 @@ void Origins::keepbettors(const std::string& logical, const std::string* bytes,
                 BettorIdentities source = readbettors(files_, st, other, Contents{true, *bytes});
                 if (!source.described && !writtennow(files_, st, other))
                     stagebettors(files_, &st, other, bytes, source);
+                if (auto found = st.found.find(logical); found != st.found.end()) {
+                    auto texts = [](const std::string& b) {
+                        std::vector<std::string_view> out;
+                        for (auto& [number, text] : bettorrecords(b)) out.push_back(text);
+                        return out;
+                    };
+                    asputback(found->second, texts(old.bytes), texts(*bytes));
+                    if (found->second.empty()) st.found.erase(found);
+                }
                 taken = true;
                 now.live = source.live;
                 for (auto& [number, ids] : source.deleted) forget(now, number, ids);

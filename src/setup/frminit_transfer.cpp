@@ -457,7 +457,9 @@ void stageflight(Host& app, int r, long f, const FlightPlan& plan, const FlightS
 class ImportReport {
   public:
     ImportReport(const BettorPlan& bettors, const Table<Entry>& entries)
-        : bettors_(bettors), names_([this](long n) { return bettorname(n); }, entries) {}
+        : bettors_(bettors),
+          names_([this](long n) { return bettorname(n); },
+                 [&entries](long n) { return entryname(entries, n); }) {}
     void add(int r, long f, const FlightPlan& plan, const BettorLinks& links) {
         totals_.add(plan);
         for (size_t k = 0; k < plan.added.size(); ++k)

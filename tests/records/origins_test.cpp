@@ -102,6 +102,7 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_EQ(edited.unvouched, (std::vector<Identity>{edited.live[1]}));
     EXPECT_EQ(edited.deleted, (std::vector<Identity>{good.live[1]}));
     EXPECT_EQ(edited.deletedholds[good.live[1]], "1,2,3,5");
+    EXPECT_EQ(edited.outside, edited.deleted);  // taken out outside the program
     // The next write keeps that: the corrected bet never comes back under its old identity, and
     // the new one stays unvouched until an import settles it.
     append("2,1,1,1\r\n");
@@ -112,6 +113,7 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_EQ(after.live[2], good.live[2]);
     EXPECT_EQ(after.unvouched, (std::vector<Identity>{after.live[1]}));
     EXPECT_TRUE(deleted(after, good.live[1]));
+    EXPECT_EQ(after.outside, (std::vector<Identity>{good.live[1]}));  // and written so
     EXPECT_EQ(ids().live, after.live);  // given once, and kept from then on
 
     // A line taken out by hand (a refund) is deleted with what it held; lines moved and a line
@@ -222,6 +224,34 @@ TEST_F(Origins, AnIdentityFileIsTrustedOnlyWithItsOwnLinesWholeAndEachIdentityOn
     folder.write(".Bettors.ids", "ids2 damaged\r\n-12\t0123456789abcdef\r\n");
     folder.write(".Bettorsbackup.ids", "");
     EXPECT_TRUE(cx.origins().bettors("C:\\Vantrope\\Bettors").deleted.count(12));
+}
+
+// A folder of the version before keeps no checks of its identity files: they are taken as its
+// own, and the first write there keeps the checks of all of them. From then on one put back from
+// an older copy is not this folder's own: it vouches for nothing and deletes nothing.
+TEST_F(Origins, AFolderFromTheVersionBeforeKeepsItsIdentityFilesAndThenChecksThem) {
+    const std::string other = "C:\\Vantrope\\Round2 5Bets";
+    append("1,1,1,2\r\n1,2,3,5\r\n");
+    {
+        Transaction tx(cx.files());
+        cx.files().replacefile(other, "1,1,2,7\r\n");
+        tx.commit();
+    }
+    std::remove(folder.file(".Vantrope.checks").c_str());
+    EXPECT_TRUE(ids().described);
+    const std::string older = folder.read(".Round2 4Bets.ids");
+    const std::string olderbackup = folder.read(".Round2 4Betsbackup.ids");
+    append("2,1,1,1\r\n");
+    EXPECT_TRUE(folder.exists(".Vantrope.checks"));
+    EXPECT_TRUE(cx.origins().bets(other).described);  // not written since, still its own
+
+    folder.write(".Round2 4Bets.ids", older);
+    folder.write(".Round2 4Betsbackup.ids", olderbackup);
+    BetIdentities put = ids();
+    EXPECT_FALSE(put.described);
+    EXPECT_EQ(put.unvouched.size(), 3u);
+    EXPECT_TRUE(put.deleted.empty());
+    EXPECT_TRUE(put.outside.empty());
 }
 
 TEST_F(Origins, ABlankLineTakenOutLeavesAnIdentityFileThatStillDescribesItsFile) {

@@ -117,6 +117,19 @@ class Computer {
         menu.control("optflight", static_cast<int>(flight)).click();
         menu.control("cmdinit").click();
     }
+    // The menu's Use Backup Files for one flight of the current round: Bets and Bettors put
+    // back from their backups where asked, back to the setup screen.
+    void usebackup(long flight, bool bets, bool bettors = false) {
+        app->form("frminit").control("cmdok").click();
+        Form& menu = app->form("frmmenu");
+        menu.control("cmdbackup").click();
+        dialogs.answer(bets ? vbYes : vbNo, "Bets with Betsbackup?");
+        if (bets) dialogs.ok("Bet file replaced with Betsbackup file");
+        dialogs.answer(vbNo, "Replace Players").answer(bettors ? vbYes : vbNo, "Replace Bettors");
+        if (bettors) dialogs.ok("Bettors file replaced with Bettorsbackup file");
+        menu.control("optflight", static_cast<int>(flight)).click();
+        menu.control("cmdinit").click();
+    }
     // The setup screen's clearing of every Bets file, then of the bettors: a new event.
     void clearevent() {
         Form& init = app->form("frminit");
