@@ -129,11 +129,45 @@ bool writtennow(const Files& files, const State& st, const std::string& logical)
     return files.staging() && st.tx == files.transactions() && st.written.count(logical);
 }
 
+// The bettors of a Bettors file: each number's record text (the first line of a number counts).
+std::map<long long, std::string_view> bettorrecords(const std::string& bytes) {
+    std::map<long long, std::string_view> out;
+    LineCursor lines(bytes, FileKind::Bettors);
+    FileLine line;
+    while (lines.next(line)) {
+        long long n;
+        if (line.readable && wholenumber(line.fields[0], n))
+            out.emplace(n, std::string_view(bytes).substr(line.begin, line.text.size()));
+    }
+    return out;
+}
+
+// True when an identity file tells of its data file `data` as it stands, record for record.
+bool tellsexactly(const Side& s, const Contents& data) {
+    if (s.earlier) return true;  // trusted only so
+    if (s.kind == Kind::bettors) {
+        auto recs = bettorrecords(data.bytes);
+        if (recs.size() != s.bettors.size()) return false;
+        for (const BettorLine& l : s.bettors) {
+            auto it = recs.find(l.number);
+            if (it == recs.end() || it->second != l.record) return false;
+        }
+        return true;
+    }
+    std::vector<std::string_view> recs = records(data.bytes);
+    if (recs.size() != s.bets.size()) return false;
+    for (size_t i = 0; i < recs.size(); ++i)
+        if (recs[i] != s.bets[i].record) return false;
+    return true;
+}
+
 // The identity file of a data file as read: trusted only when whole and, beside this folder's
-// files, the one this folder last wrote there.
+// files, the one this folder last wrote there (sidechecks.h).
 Side readown(const Files& files, State& st, const std::string& logical, const Contents& data) {
     Side s = readside(files, logical, data);
-    if (s.trusted && !ondrive(st, logical) && !st.checks.own(sidecarof(logical), s.bodycheck()))
+    if (!s.trusted || ondrive(st, logical)) return s;
+    std::string side = sidecarof(logical);
+    if (st.checks.kept(side) ? !st.checks.own(side, s.bodycheck()) : !tellsexactly(s, data))
         distrust(s);
     return s;
 }
@@ -144,7 +178,12 @@ void stageside(Files& files, State* st, const std::string& logical, const std::s
                std::string_view check) {
     writeside(files, logical, text);
     if (!st || ondrive(*st, logical)) return;
-    st->checks.staged(sidecarof(logical), text.empty() ? std::string_view() : check);
+    auto adopted = [&](const std::string& side) {
+        std::string data = describedby(side);
+        Side s = readown(files, *st, data, contentsof(files, data));
+        return s.trusted ? std::string(s.bodycheck()) : std::string();
+    };
+    st->checks.staged(sidecarof(logical), text.empty() ? std::string_view() : check, adopted);
     freshen(files, *st);
     st->written.insert(logical);
 }
@@ -285,7 +324,8 @@ BetIdentities fromside(const Side& side, const std::vector<std::string_view>& re
         out.deleted.push_back(id);
         if (!held.empty()) out.deletedholds.emplace(id, held);
     }
-    addidentities(out.outside, side.outsidebets);
+    out.outside.insert(out.outside.end(), side.outsidebets.begin(), side.outsidebets.end());
+    sortunique(out.outside);
     sortunique(out.deleted);
     return out;
 }
@@ -398,19 +438,6 @@ void stageidentified(Files& files, State* st, const std::string& betsfile, const
 }
 
 // ---- Bettors ----
-
-// The bettors of a Bettors file: each number's record text (the first line of a number counts).
-std::map<long long, std::string_view> bettorrecords(const std::string& bytes) {
-    std::map<long long, std::string_view> out;
-    LineCursor lines(bytes, FileKind::Bettors);
-    FileLine line;
-    while (lines.next(line)) {
-        long long n;
-        if (line.readable && wholenumber(line.fields[0], n))
-            out.emplace(n, std::string_view(bytes).substr(line.begin, line.text.size()));
-    }
-    return out;
-}
 
 void forget(BettorIdentities& into, long long number, const std::vector<Identity>& ids) {
     std::vector<Identity>& d = into.deleted[number];
@@ -764,7 +791,7 @@ bool BetsWrite::putback(const std::string& source) {
     // identities given now: a record in both files has one identity.
     if (!now_.described && !writtennow(files_, st_, source))
         stageidentified(files_, &st_, source, bytes_, now_);
-    if (auto found = st_.found.find(logical_); found != st_.found.end()) {
+    if (auto found = st_.found.find(logical_); source == from_ && found != st_.found.end()) {
         asputback(found->second, oldrecs_, newrecs_);
         if (found->second.empty()) st_.found.erase(found);
     }
@@ -870,7 +897,7 @@ void Origins::keepbettors(const std::string& logical, const std::string* bytes,
                 BettorIdentities source = readbettors(files_, st, other, Contents{true, *bytes});
                 if (!source.described && !writtennow(files_, st, other))
                     stagebettors(files_, &st, other, bytes, source);
-                if (auto found = st.found.find(logical); found != st.found.end()) {
+                if (auto found = st.found.find(logical); other == from && found != st.found.end()) {
                     auto texts = [](const std::string& b) {
                         std::vector<std::string_view> out;
                         for (auto& [number, text] : bettorrecords(b)) out.push_back(text);

@@ -44,15 +44,18 @@ void SideChecks::load() {
     loaded_ = true;
 }
 
+bool SideChecks::kept(const std::string& side) {
+    load();
+    return folders_.count(checkfolder(checkkey(side)));
+}
+
 bool SideChecks::own(const std::string& side, std::string_view check) {
     load();
-    std::string key = checkkey(side);
-    if (!folders_.count(checkfolder(key))) return true;  // as the version before took it
-    auto it = checks_.find(key);
+    auto it = checks_.find(checkkey(side));
     return it != checks_.end() && !check.empty() && it->second == check;
 }
 
-void SideChecks::adopt(const std::string& side) {
+void SideChecks::adopt(const std::string& side, const Adopted& adopted) {
     std::string folder = side.substr(0, idfile::namestart(side));
     std::vector<std::string> data = {folder + "Bettors", folder + "Bettorsbackup"};
     for (int r = 1; r <= nrounds; ++r)
@@ -62,16 +65,16 @@ void SideChecks::adopt(const std::string& side) {
     for (const std::string& file : data) {
         std::string path = idfile::sidecarof(file);
         if (!files_.exists(path)) continue;
-        std::string check(idfile::linescheck(files_.readall(path)));
+        std::string check = adopted(path);
         if (!check.empty()) checks_[checkkey(path)] = check;
     }
     folders_.insert(checkfolder(checkkey(side)));
 }
 
-void SideChecks::staged(const std::string& side, std::string_view check) {
+void SideChecks::staged(const std::string& side, std::string_view check, const Adopted& adopted) {
     load();
     std::string key = checkkey(side);
-    if (!folders_.count(checkfolder(key))) adopt(side);
+    if (!folders_.count(checkfolder(key))) adopt(side, adopted);
     if (check.empty())
         checks_.erase(key);
     else

@@ -8,10 +8,13 @@
 //                          these checks (its logical path in upper case, ending in "\")
 //   <check> <FILE>         an identity file written there: the check its first line gives of
 //                          its lines, and its logical path in upper case
-// and they are staged in the transaction that writes the identity files. A folder no line names
-// (a folder of an earlier version of the program, which kept no checks) has its identity files
-// taken as its own, as that version took them, until the program writes one there: then the
-// checks of all of them that are whole are kept.
+// and they are staged in the transaction that writes the identity files. In a folder no line
+// names (one the program has not written an identity file in since it kept these checks: a new
+// folder, or one of an earlier version, which kept none) an identity file is taken as the
+// folder's own only where it tells of its data file as it stands, record for record: one written
+// elsewhere for other bets does not. The first identity file the program writes there keeps the
+// checks of all of them that are so.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -32,12 +35,16 @@ class SideChecks {
     static const char* const klogical;  // where the checks are kept
     explicit SideChecks(Files& files) : files_(files) {}
 
+    // True when the checks of the identity files in the folder of `side` are kept.
+    bool kept(const std::string& side);
     // True when the identity file `side`, whose first line gives `check` of its lines, is the one
-    // this folder last wrote there.
+    // this folder last wrote there (its folder's checks being kept).
     bool own(const std::string& side, std::string_view check);
     // An identity file staged (`check`: of its lines; "" when it is removed): its check joins
-    // the same transaction.
-    void staged(const std::string& side, std::string_view check);
+    // the same transaction. Where its folder's checks are not kept yet, `adopted` tells the
+    // check of each identity file there that is the folder's own ("" for none).
+    using Adopted = std::function<std::string(const std::string& side)>;
+    void staged(const std::string& side, std::string_view check, const Adopted& adopted);
 
   private:
     Files& files_;
@@ -46,8 +53,8 @@ class SideChecks {
     std::map<std::string, std::string> checks_;
     std::set<std::string> folders_;
     void load();
-    // The checks of every whole identity file in the folder of `side`, which no line named.
-    void adopt(const std::string& side);
+    // The checks of the identity files in the folder of `side` that are its own.
+    void adopt(const std::string& side, const Adopted& adopted);
 };
 
 }  // namespace vt

@@ -98,11 +98,8 @@ TEST_F(Rewrite, ARestoreThatCannotBeCommittedReplacesNothing) {
     restorebackups(cx);
     folder.write("Final 12Bets", "1,1,1,5\r\n");
     faults(cx.files()).setfault({});
-    dialogs.answer(vbYes, question)
-        .ok("changed outside the program")
-        .ok("Bet file replaced")
-        .answer(vbNo)
-        .answer(vbNo);
+    // The records taken out by hand are put back: nothing is told as changed.
+    dialogs.answer(vbYes, question).ok("Bet file replaced").answer(vbNo).answer(vbNo);
     restorebackups(cx);
     ASSERT_EQ(faults(cx.files()).commitspans().size(), 1u);
     long start = faults(cx.files()).commitspans()[0].first;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "betting/betfiles.h"
@@ -171,7 +172,13 @@ class Computer {
     void begin() {
         // The box naming what a file changed by hand held is told where a test asks for it.
         dialogs.allow(kChangedOutside);
-        app = std::make_unique<App>(AppEnvironment{folder.path(), &dialogs, &printed});
+        // Random identities, the same from run to run: a failure can be seen again.
+        static uint64_t computers = 0;
+        auto draws = std::make_shared<std::mt19937_64>(++computers);
+        app = std::make_unique<App>(AppEnvironment{.programfolder = folder.path(),
+                                                   .dialogs = &dialogs,
+                                                   .printsink = &printed,
+                                                   .identities = [draws] { return (*draws)(); }});
         dialogs.answer(vbNo, "Is a printer available");
         app->start();
         app->form("frminit").control("cmdok").click();

@@ -54,21 +54,18 @@ TEST(SetupFaults, ClearingAFlight) {
     runfaults(c);
 }
 
-TEST(SetupFaults, ImportFromADrive) {
-    TempFolder drive(fastbase());  // memory-backed: thousands of runs of syncs
-    setenv("VANTROPE_DRIVE_E", drive.path().c_str(), 1);
+// An import at the setup screen of the drive set `set` (with the identity files an export writes,
+// the same every run) into the program folder `here` prepares.
+FaultCase importing(const TempFolder& drive, std::function<void(const TempFolder&)> here,
+                    std::map<std::string, std::string> set) {
     FaultCase c;
     c.others = {&drive};
     c.stride = 5;
-    c.prepare = [&](const TempFolder& f) {
-        local(f);
-        drive.write("Players", "1,1,\"\",\"JONES\"\r\n2,1,\"\",\"BROWN\"\r\n");
-        drive.write("Bettors", "1,\"AnyBettor\"\r\n2,\"ADAMS\"\r\n5,\"SMITH\"\r\n9,\"KING\"\r\n");
-        drive.write("Round1 1Bets", "5,1,1,2\r\n9,2,2,3\r\n2,1,3,1\r\n1,2,1,5\r\n");
-        drive.write("Final 3Bets", "5,2,1,0.5\r\n");
+    c.prepare = [&drive, here, set](const TempFolder& f) {
+        here(f);
+        for (auto& [name, bytes] : set) drive.write(name, bytes);
         Files files(f.path());
-        Origins origins(files,
-                        [n = uint64_t{1000}]() mutable { return ++n; });  // the same every run
+        Origins origins(files, [n = uint64_t{1000}]() mutable { return ++n; });
         describedrive(origins, files, "E");
     };
     c.operation = [](App& app, const std::function<void()>& arm) {
@@ -81,7 +78,18 @@ TEST(SetupFaults, ImportFromADrive) {
         arm();
         app.form("frminit").control("cmdimport").click();
     };
-    runfaults(c);
+    return c;
+}
+
+TEST(SetupFaults, ImportFromADrive) {
+    TempFolder drive(fastbase());  // memory-backed: thousands of runs of syncs
+    setenv("VANTROPE_DRIVE_E", drive.path().c_str(), 1);
+    runfaults(
+        importing(drive, local,
+                  {{"Players", "1,1,\"\",\"JONES\"\r\n2,1,\"\",\"BROWN\"\r\n"},
+                   {"Bettors", "1,\"AnyBettor\"\r\n2,\"ADAMS\"\r\n5,\"SMITH\"\r\n9,\"KING\"\r\n"},
+                   {"Round1 1Bets", "5,1,1,2\r\n9,2,2,3\r\n2,1,3,1\r\n1,2,1,5\r\n"},
+                   {"Final 3Bets", "5,2,1,0.5\r\n"}}));
     unsetenv("VANTROPE_DRIVE_E");
 }
 
@@ -117,30 +125,14 @@ TEST(SetupFaults, UseBackupFiles) {
 TEST(SetupFaults, ImportIntoFilesEditedByHand) {
     TempFolder drive(fastbase());
     setenv("VANTROPE_DRIVE_E", drive.path().c_str(), 1);
-    FaultCase c;
-    c.others = {&drive};
-    c.stride = 5;
-    c.prepare = [&](const TempFolder& f) {
+    auto edited = [](const TempFolder& f) {
         identified(f, {{"Round1 1Bets", "9,1,1,5\r\n2,1,3,1\r\n"},
                        {"Round1 1Betsbackup", "9,1,1,5\r\n2,1,3,1\r\n"}});
-        drive.write("Players", "1,1,\"\",\"JONES\"\r\n2,1,\"\",\"BROWN\"\r\n");
-        drive.write("Bettors", "1,\"AnyBettor\"\r\n2,\"ADAMS\"\r\n5,\"SMITH\"\r\n");
-        drive.write("Round1 1Bets", "5,1,1,2\r\n2,1,3,1\r\n");
-        Files files(f.path());
-        Origins origins(files, [n = uint64_t{1000}]() mutable { return ++n; });
-        describedrive(origins, files, "E");
     };
-    c.operation = [](App& app, const std::function<void()>& arm) {
-        tomenu(app);
-        app.form("frmmenu").control("cmdinit").click();
-        auto& d = dynamic_cast<AnsweringDialogs&>(app.dialogs());
-        d.inputs = {"E:"};
-        d.nextinput = 0;
-        d.no = {"Import Players files?", "two different bettors"};
-        arm();
-        app.form("frminit").control("cmdimport").click();
-    };
-    runfaults(c);
+    runfaults(importing(drive, edited,
+                        {{"Players", "1,1,\"\",\"JONES\"\r\n2,1,\"\",\"BROWN\"\r\n"},
+                         {"Bettors", "1,\"AnyBettor\"\r\n2,\"ADAMS\"\r\n5,\"SMITH\"\r\n"},
+                         {"Round1 1Bets", "5,1,1,2\r\n2,1,3,1\r\n"}}));
     unsetenv("VANTROPE_DRIVE_E");
 }
 
