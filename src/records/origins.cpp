@@ -493,6 +493,8 @@ bool BetsWrite::pairinstep() {
         OutsideChange same = found->second;
         same.file = logical_;
         st_.found[logical_] = std::move(same);
+    } else {
+        st_.found.erase(logical_);
     }
     st_.last.file.clear();
     return true;
@@ -510,9 +512,7 @@ void BetsWrite::readbefore() {
         notefound(files_, st_, logical_, {});
     } else {
         Side own = raw_ ? parseside(logical_, std::move(*raw_), old_) : Side{};
-        if (own.trusted && !ondrive(st_, logical_) &&
-            !st_.checks.own(sidecarof(logical_), own.bodycheck()))
-            distrust(own);
+        vouchfor(st_, logical_, old_, own);
         if (own.trusted) {
             oldbody_ = own.bytes.substr(own.body);
             oldbodycheck_ = own.bodycheck();

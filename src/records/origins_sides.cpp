@@ -119,12 +119,16 @@ std::map<long long, std::string_view> bettorrecords(const std::string& bytes) {
 
 // The identity file of a data file as read: trusted only when whole and, beside this folder's
 // files, the one this folder last wrote there (sidechecks.h).
-Side readown(const Files& files, State& st, const std::string& logical, const Contents& data) {
-    Side s = readside(files, logical, data);
-    if (!s.trusted || ondrive(st, logical)) return s;
+void vouchfor(State& st, const std::string& logical, const Contents& data, Side& s) {
+    if (!s.trusted || ondrive(st, logical)) return;
     std::string side = sidecarof(logical);
     if (st.checks.kept(side) ? !st.checks.own(side, s.bodycheck()) : !tellsexactly(s, data))
         distrust(s);
+}
+
+Side readown(const Files& files, State& st, const std::string& logical, const Contents& data) {
+    Side s = readside(files, logical, data);
+    vouchfor(st, logical, data, s);
     return s;
 }
 

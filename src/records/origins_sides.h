@@ -79,8 +79,11 @@ bool ondrive(const State& st, const std::string& logical);
 void freshen(const Files& files, State& st);
 // True when the data file's identity file was staged in the open transaction.
 bool writtennow(const Files& files, const State& st, const std::string& logical);
-// The identity file of a data file as read: trusted only when whole and, beside this folder's
-// files, the one this folder last wrote there (sidechecks.h).
+// Keeps an identity file read beside a data file of this folder (contents `data`) trusted only
+// where it is the one this folder last wrote there (sidechecks.h); a drive set's stands on its
+// own checks.
+void vouchfor(State& st, const std::string& logical, const Contents& data, Side& s);
+// The identity file of a data file as read: trusted only when whole and vouched for.
 Side readown(const Files& files, State& st, const std::string& logical, const Contents& data);
 // Stages an identity file (text "" removes it) and, beside this folder's files, its check; the
 // change it tells of is told once the transaction is committed. `st` nullptr: the file alone.
