@@ -92,25 +92,22 @@ bool betofline(const std::string& text, Bet& out) {
 std::string outsidechangestext(const Files& files, const Shared& sh,
                                const std::vector<OutsideChange>& changes) {
     if (changes.empty()) return "";
-    // The screens may not have read the files the bets name since they changed.
+    // The screens may not have read the files the bets name since they changed; what the files
+    // do not name, the tables as the screens last read them may.
     std::map<long, std::string> bettors =
-                                    namesin(files, sh.datapath + "Bettors", FileKind::Bettors),
-                                entries =
-                                    namesin(files, sh.datapath + "Players", FileKind::Players);
+        namesin(files, sh.datapath + "Bettors", FileKind::Bettors);
+    std::map<long, std::string> entries =
+        namesin(files, sh.datapath + "Players", FileKind::Players);
     BettorLookup lookup(sh);
-    auto byname = [](const std::map<long, std::string>& read, long n, auto table) {
-        auto it = read.find(n);
-        return it != read.end() ? it->second : table(n);
-    };
     BetNames names(
         [&](long n) {
-            return byname(bettors, n, [&](long k) {
-                const Bettor* b = lookup.find(k);
-                return b ? b->name : std::string();
-            });
+            auto it = bettors.find(n);
+            const Bettor* b = it == bettors.end() ? lookup.find(n) : nullptr;
+            return it != bettors.end() ? it->second : b ? b->name : std::string();
         },
         [&](long n) {
-            return byname(entries, n, [&](long k) { return entryname(sh.entries, k); });
+            auto it = entries.find(n);
+            return it != entries.end() ? it->second : entryname(sh.entries, n);
         });
     // The lines told of one file; a Bets file and its backup changed alike are told of once.
     std::map<std::string, std::string> told;
@@ -132,13 +129,15 @@ std::string outsidechangestext(const Files& files, const Shared& sh,
         told[filename(c.file)] = lines;
     }
     std::string text;
+    auto alike = [&](const std::string& file, const std::string& lines) {
+        auto it = told.find(file);
+        return it != told.end() && it->second == lines;
+    };
     for (auto& [file, lines] : told) {
-        auto backup = told.find(file + "backup");
-        bool alike = backup != told.end() && backup->second == lines;
-        auto data = told.find(file.substr(0, file.size() - 6));
-        if (idfile::endsnocase(file, "backup") && data != told.end() && data->second == lines)
-            continue;
-        text += "\r\n\r\n" + file + (alike ? " and " + file + "backup" : "") + ":" + lines;
+        bool backup = idfile::endsnocase(file, "backup");
+        if (backup && alike(idfile::pairof(file), lines)) continue;  // told with its data file
+        bool both = !backup && alike(file + "backup", lines);
+        text += "\r\n\r\n" + file + (both ? " and " + file + "backup" : "") + ":" + lines;
     }
     if (text.empty()) return "";
     return "Files were changed outside the program (edited, or put back from an older copy). A "

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <optional>
 #include <set>
-#include <type_traits>
 #include <vector>
 
 #include "platform/drives.h"
@@ -534,38 +533,38 @@ class ImportReport {
 
 // ---- Export ----
 
+// Where the identity file of a data file here (its identities `ids`), or of its backup, did not
+// tell of the file as it stands, it is written with the identities exported: the backup's read
+// (`read`) after the data file's is staged, so that it takes the same identities for the records
+// both hold.
+template <class Ids, class Read>
+void keephere(Host& app, const std::string& path, const Ids& ids, Read read) {
+    const Files& files = app.files();
+    Origins& origins = app.context().origins();
+    if (!ids.described) {
+        std::optional<std::string> bytes;
+        if (files.exists(path)) bytes = files.readall(path);
+        // An identity file left without its data file: only what it remembers stays.
+        origins.writeidentified(path, bytes ? &*bytes : nullptr, ids);
+    }
+    std::string backup = path + "backup";
+    if (!files.exists(backup)) return;
+    Ids backupids = read(backup);
+    std::string bytes = files.readall(backup);
+    if (!backupids.described) origins.writeidentified(backup, &bytes, backupids);
+}
+
 // Stages this computer's set (`flights` read whole) onto the drive in the open transaction, with
 // each bet's and bettor's identity and the bets deleted here beside its files. Identities given
 // now (to records nothing described) are kept here as on the drive. False after a box; FileError
 // where a file cannot be written.
 bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSet>& flights,
                  Transaction& tx) {
-    const Files& files = app.files();
     Shared& sh = app.shared();
     Origins& origins = app.context().origins();
-    // Where the identity files here did not tell of the files as they stand, they are written
-    // with the identities exported: first the data file's, then its backup's, which takes the
-    // same identities for the records both hold.
-    auto keephere = [&](const std::string& path, const auto& ids) {
-        if (!ids.described) {
-            std::optional<std::string> bytes;
-            if (files.exists(path)) bytes = files.readall(path);
-            // An identity file left without its data file: only what it remembers stays.
-            origins.writeidentified(path, bytes ? &*bytes : nullptr, ids);
-        }
-        std::string backup = path + "backup";
-        if (!files.exists(backup)) return;
-        auto backupids = [&] {
-            if constexpr (std::is_same_v<std::decay_t<decltype(ids)>, BetIdentities>)
-                return origins.bets(backup);
-            else
-                return origins.bettors(backup);
-        }();
-        std::string bytes = files.readall(backup);
-        if (!backupids.described) origins.writeidentified(backup, &bytes, backupids);
-    };
     BettorIdentities bettorids = origins.bettors(sh.savepath + "Bettors");
-    keephere(sh.savepath + "Bettors", bettorids);
+    keephere(app, sh.savepath + "Bettors", bettorids,
+             [&](const std::string& p) { return origins.bettors(p); });
     sh.datapath = drive;
     {
         Origins::Carried carried(origins, drive + "Bettors", bettorids);
@@ -578,7 +577,7 @@ bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSe
             const FlightSet& flight = flights[flightslot(r, n)];
             std::string local = betsname(sh.savepath, roundkeys[r], n);
             BetIdentities ids = origins.bets(local);
-            keephere(local, ids);
+            keephere(app, local, ids, [&](const std::string& p) { return origins.bets(p); });
             std::string bytes = betrecords(flight.rows);
             for (bool backup : {false, true}) {
                 std::string path = betsname(drive, roundkeys[r], n, backup);
