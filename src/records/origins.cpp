@@ -58,7 +58,7 @@ BetIdentities fromside(const Side& side, const std::vector<std::string_view>& re
             out.outside.push_back(side.bets[k].id);
         }
     out.described = loose.empty() && out.deleted.empty();
-    if (!side.earlier) change = changesof(told, recs, from);
+    if (!out.described && !side.earlier) change = changesof(told, recs, from);
     for (auto& [id, held] : side.deletedbets) {
         out.deleted.push_back(id);
         if (!held.empty()) out.deletedholds.emplace(id, held);

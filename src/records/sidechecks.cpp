@@ -26,7 +26,12 @@ std::string checkkey(const std::string& logical) {
 std::string checkfolder(const std::string& key) { return key.substr(0, key.rfind('\\') + 1); }
 
 void SideChecks::load() {
+    if (loaded_ && files_.staging() && stagedin_ == files_.transactions()) return;
+    FileStamp now = files_.stamp(klogical);
+    if (loaded_ && !stagedin_ && now.samefile(stamp_)) return;
     std::string bytes = files_.exists(klogical) ? files_.readall(klogical) : std::string();
+    stamp_ = now;
+    stagedin_ = 0;
     if (loaded_ && bytes == bytes_) return;
     checks_.clear();
     folders_.clear();
@@ -84,6 +89,7 @@ void SideChecks::staged(const std::string& side, std::string_view check, const A
     for (auto& [file, sum] : checks_) text.append(sum).append(" ").append(file).append("\r\n");
     files_.replacefile(klogical, text);
     bytes_ = std::move(text);
+    stagedin_ = files_.transactions();
 }
 
 }  // namespace vt

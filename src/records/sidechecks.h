@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-namespace vt {
+#include "platform/files.h"
 
-class Files;
+namespace vt {
 
 // A logical path as the checks name it: "/" and "\" alike, letters in upper case (the file layer
 // finds a name in any case).
@@ -49,7 +49,11 @@ class SideChecks {
   private:
     Files& files_;
     bool loaded_ = false;
-    std::string bytes_;  // the checks as last read
+    std::string bytes_;  // the checks as last read or staged
+    // Where they came from: the file on disk as it stood (its stamp), or the transaction that
+    // staged them (Files::transactions); read again when neither holds.
+    FileStamp stamp_;
+    unsigned long stagedin_ = 0;
     std::map<std::string, std::string> checks_;
     std::set<std::string> folders_;
     void load();
