@@ -59,6 +59,11 @@ TEST_F(HandEdits, OneCorrectionByHandLeavesTheOtherBetsOfItsFileTheirIdentities)
     size_t printed = b.printed.docs.size();
 
     carry(b, a);
+    // B's export found the correction, and named it once.
+    EXPECT_TRUE(
+        b.dialogs.saw("Round1 1Bets and Round1 1Betsbackup:\r\nchanged: BROWN-AL, Round1 "
+                      "flight 1, ADAMS, WIN $3.00, now BROWN-AL, Round1 flight 1, ADAMS, "
+                      "WIN $4.00"));
     EXPECT_EQ(heldbets(a), (std::multiset<std::string>{"Round1 1Bets BROWN-AL 1/1 4.00",
                                                        "Round1 1Bets SMITH-JO 1/1 5.00"}));
     EXPECT_TRUE(has(a.told(), "Bets added: 2\r\nBets already here: 0\r\nBettors")) << a.told();
@@ -73,6 +78,9 @@ TEST_F(HandEdits, OneCorrectionByHandLeavesTheOtherBetsOfItsFileTheirIdentities)
     EXPECT_FALSE(has(b.told(), "removed here")) << b.told();
     EXPECT_TRUE(has(b.told(), "Bets added: 0\r\nBets already here: 2\r\n")) << b.told();
     EXPECT_EQ(b.printed.docs.size(), printed);  // no refund printed on B
+    size_t boxes = 0;
+    for (const auto& shown : b.dialogs.shown) boxes += has(shown.prompt, kChangedOutside);
+    EXPECT_EQ(boxes, 1u);
 }
 
 // Two equal bets taken independently are two bets, also where a correction by hand on one
