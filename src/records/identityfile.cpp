@@ -267,8 +267,13 @@ Contents contentsof(const Files& files, const std::string& logical) {
 }
 
 bool pairholds(const Files& files, const std::string& pair, const std::string& bytes) {
-    Contents c = contentsof(files, pair);
-    return c.exists && c.bytes == bytes;
+    if (!files.exists(pair)) return false;
+    try {
+        return files.readall(pair) == bytes;
+    } catch (const FileError& e) {
+        if (e.number != 7) throw;
+        return false;  // too large to be read: no file this program wrote
+    }
 }
 
 std::string_view Side::bodycheck() const {

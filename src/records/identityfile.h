@@ -83,8 +83,8 @@ struct Contents {
 };
 // A file too large to read holds no record this program wrote: it reads as empty.
 Contents contentsof(const Files& files, const std::string& logical);
-// The other file of a pair holds exactly `bytes` (one too large to read holds none). FileError
-// when it cannot be read: a read that fails is never taken for a file that differs.
+// The other file of a pair holds exactly `bytes` (one too large to read does not). FileError when
+// it cannot be read: a read that fails is never taken for a file that differs.
 bool pairholds(const Files& files, const std::string& pair, const std::string& bytes);
 
 // One record line of a Bets identity file.
