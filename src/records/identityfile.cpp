@@ -76,8 +76,8 @@ void collectnamed(const std::vector<std::string_view>& lines, Kind kind, Side& s
     s.numbers.erase(std::unique(s.numbers.begin(), s.numbers.end()), s.numbers.end());
 }
 
-// "<id> <record>", "?<id> <record>", "-<id>", "-<id> <record>" and "-?<id> <record>" (the
-// earlier form: a record's line is its identity alone, and "-?" marks a deletion like "-").
+// "<id> <record>", "?<id> <record>", "-<id>", "-<id> <record>", "-?<id>" and "-?<id> <record>"
+// (the earlier form: a record's line is its identity alone, and "-?" marks a deletion like "-").
 bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Side& s) {
     s.bets.reserve(lines.size());
     IdSet all(lines.size());
@@ -95,8 +95,6 @@ bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Sid
             if (line[16] != ' ' || line.size() == 17 || (earlier && !deleted)) return false;
             record = line.substr(17);
         }
-        // A deletion made outside the program is told with what it held.
-        if (deleted && unvouched && !earlier && record.empty()) return false;
         if (deleted && unvouched && !earlier) s.outsidebets.push_back(id);
         if (deleted)
             s.deletedbets.emplace_hint(s.deletedbets.end(), id, record);
@@ -349,16 +347,16 @@ std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& r
         text.append("\r\n");
     }
     // All sorted: what each deleted bet held, and whether a change outside took it out, is found
-    // walking along. Such a deletion is told only with what it held.
+    // walking along.
     auto holds = ids.deletedholds.begin();
     auto outside = ids.outside.begin();
     for (Identity id : ids.deleted) {
         while (holds != ids.deletedholds.end() && holds->first < id) ++holds;
         while (outside != ids.outside.end() && *outside < id) ++outside;
-        bool held = holds != ids.deletedholds.end() && holds->first == id && !holds->second.empty();
-        text += held && outside != ids.outside.end() && *outside == id ? "-?" : "-";
+        text += outside != ids.outside.end() && *outside == id ? "-?" : "-";
         appendhex(text, id);
-        if (held) text.append(" ").append(holds->second);
+        if (holds != ids.deletedholds.end() && holds->first == id && !holds->second.empty())
+            text.append(" ").append(holds->second);
         text.append("\r\n");
     }
     return text;

@@ -14,9 +14,9 @@
 //   ?<id> <record>               the same for a record given its identity after it was made: it
 //                                is unvouched until an import settles it
 //   -<id> <record>               a bet deleted from the file, with what it held
-//   -?<id> <record>              the same for a bet a change made outside the program took out
-//                                (a line removed by hand, an older copy put back)
 //   -<id>                        a bet deleted from the file whose text is not known
+//   -?<id> <record>, -?<id>      the same for a bet a change made outside the program took out
+//                                (a line removed by hand, an older copy put back)
 //   <id>                         a blank line between the records (a bad record, kept in place)
 // and beside a Bettors file, or its backup,
 //   <number> <id>... <record>    a bettor: the identities the same person is known by, and his

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <random>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -11,7 +10,6 @@
 #include "records/filelines.h"
 #include "records/identityfile.h"
 #include "records/origins_sides.h"
-#include "records/sidechecks.h"
 
 namespace vt {
 

@@ -161,7 +161,6 @@ class Origins : public FileCompanion {
     Files& files_;
     std::unique_ptr<State> state_;
     void writeorremove(const std::string& logical, const std::string* bytes);
-    void handedbets(const std::string& logical, const std::string* bytes, const BetIdentities& ids);
     void keepbets(const std::string& logical, const std::string* bytes, const std::string& from);
     void keepbettors(const std::string& logical, const std::string* bytes, const std::string& from);
 };

@@ -255,24 +255,23 @@ TEST_F(Origins, AFolderFromTheVersionBeforeKeepsItsIdentityFilesAndThenChecksThe
     EXPECT_TRUE(put.outside.empty());
 }
 
-// A deletion a change outside made is written with what it held, and read back as one; told
-// without it, the file is not the program's and is not trusted.
-TEST(IdentityFile, ADeletionMadeOutsideIsToldWithWhatItHeld) {
+// A deletion a change outside made is written so, with what it held where known, and read back
+// as one; marked twice, the file is not the program's and is not trusted.
+TEST(IdentityFile, ADeletionMadeOutsideIsReadBackAsOne) {
     const std::string bets = "C:\\Vantrope\\Round1 1Bets";
     const idfile::Contents data{true, "2,1,1,5\r\n"};
     const std::vector<Identity> live = {0x11}, deleted = {0x22, 0x33}, outside = {0x33};
-    const std::map<Identity, std::string> holds = {{0x22, "2,1,1,4"}, {0x33, "3,1,2,6"}};
+    const std::map<Identity, std::string> holds = {{0x22, "2,1,1,4"}};
     std::string body = idfile::betsbody(idfile::BetsText{live, nullptr, deleted, holds, outside},
                                         idfile::records(data.bytes));
     EXPECT_EQ(body,
-              "0000000000000011 2,1,1,5\r\n-0000000000000022 2,1,1,4\r\n-?0000000000000033 "
-              "3,1,2,6\r\n");
+              "0000000000000011 2,1,1,5\r\n-0000000000000022 2,1,1,4\r\n-?0000000000000033\r\n");
     idfile::Side side = idfile::parseside(bets, idfile::sidetext(bets, body), data);
     EXPECT_TRUE(side.trusted);
     EXPECT_EQ(side.outsidebets, outside);
     EXPECT_EQ(side.deletedbets.size(), 2u);
-    std::string bare = "0000000000000011 2,1,1,5\r\n-?0000000000000033\r\n";
-    EXPECT_FALSE(idfile::parseside(bets, idfile::sidetext(bets, bare), data).trusted);
+    std::string twice = "0000000000000011 2,1,1,5\r\n-?-0000000000000033\r\n";
+    EXPECT_FALSE(idfile::parseside(bets, idfile::sidetext(bets, twice), data).trusted);
 }
 
 TEST_F(Origins, ABlankLineTakenOutLeavesAnIdentityFileThatStillDescribesItsFile) {
