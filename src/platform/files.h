@@ -64,6 +64,9 @@ class Files {
     bool ownversion(const std::string& logical, const FileStamp& now) const;
     // True while a transaction is open: reads then see its staged contents.
     bool staging() const { return open_ != nullptr; }
+    // Counts the transactions opened (a nested one joins the open one and is not counted): what a
+    // companion notes while staging belongs to the one it was staged in.
+    unsigned long transactions() const { return transactions_; }
     bool isfolder(const std::string& logical) const;
     // Opens a file for input and closes it again, reading nothing: FileError as readall() would
     // throw on opening it (53 missing, 75 a folder, 70 no permission).
@@ -125,6 +128,7 @@ class Files {
     std::string input(const std::string& logical, bool read) const;
     std::string programfolder_;
     Staging* open_ = nullptr;  // the transaction changes are staged into
+    unsigned long transactions_ = 0;
     std::unique_ptr<HostIo> io_;
     bool pending_ = false;         // a journal may be waiting: recover() failed or was cut short
     std::set<std::string> swept_;  // folders cleared of stray temporaries this run

@@ -158,6 +158,7 @@ Transaction::Transaction(Files& files, std::string title) : files_(files) {
     staging_ = std::make_unique<Staging>();
     staging_->title = std::move(title);
     files_.open_ = staging_.get();
+    ++files_.transactions_;
 }
 
 Transaction::~Transaction() {

@@ -49,9 +49,13 @@ class Context {
     // error carries and which becomes `fileop`) and returns false.
     // `beforebox` is told of the failure first, for a message that goes before the box; it may
     // also say more in the box (the file the operator sees, what was not done).
+    // Once the outermost transaction is committed, the changes made outside the program that
+    // it found are told in one box.
     bool commit(Transaction& tx, const std::function<void(FileError&)>& beforebox = {}) {
         try {
+            bool outermost = !tx.nested();
             tx.commit();
+            if (outermost) tellchanges();
             return true;
         } catch (const FileError& failed) {
             FileError e = failed;
@@ -65,6 +69,7 @@ class Context {
   private:
     // The box of an identity file that was removed as no file this program wrote: it is lost.
     void identityfileremoved(const std::string& logical, const std::string& kind);
+    void tellchanges();
     Shared& shared_;
     Runtime& runtime_;
     Origins origins_;

@@ -76,8 +76,8 @@ void collectnamed(const std::vector<std::string_view>& lines, Kind kind, Side& s
     s.numbers.erase(std::unique(s.numbers.begin(), s.numbers.end()), s.numbers.end());
 }
 
-// "<id> <record>", "?<id> <record>", "-<id>" and "-<id> <record>" (the earlier form: a record's
-// line is its identity alone, and "-?" may mark a deletion).
+// "<id> <record>", "?<id> <record>", "-<id>", "-<id> <record>", "-?<id>" and "-?<id> <record>"
+// (the earlier form: a record's line is its identity alone, and "-?" marks a deletion like "-").
 bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Side& s) {
     s.bets.reserve(lines.size());
     IdSet all(lines.size());
@@ -85,7 +85,6 @@ bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Sid
         bool deleted = !line.empty() && line[0] == '-';
         if (deleted) line.remove_prefix(1);
         bool unvouched = !line.empty() && line[0] == '?';
-        if (unvouched && (deleted && !earlier)) return false;
         if (unvouched) line.remove_prefix(1);
         Identity id;
         if (!parsehex(line.substr(0, 16), id) || !all.insert(id)) return false;
@@ -96,6 +95,7 @@ bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Sid
             if (line[16] != ' ' || line.size() == 17 || (earlier && !deleted)) return false;
             record = line.substr(17);
         }
+        if (deleted && unvouched && !earlier) s.outsidebets.push_back(id);
         if (deleted)
             s.deletedbets.emplace_hint(s.deletedbets.end(), id, record);
         else
@@ -265,10 +265,12 @@ Contents contentsof(const Files& files, const std::string& logical) {
 }
 
 bool pairholds(const Files& files, const std::string& pair, const std::string& bytes) {
+    if (!files.exists(pair)) return false;
     try {
-        return files.exists(pair) && files.readall(pair) == bytes;
-    } catch (const FileError&) {
-        return false;
+        return files.readall(pair) == bytes;
+    } catch (const FileError& e) {
+        if (e.number != 7) throw;
+        return false;  // too large to be read: no file this program wrote
     }
 }
 
@@ -287,7 +289,7 @@ Side parseside(const std::string& logical, std::string bytes, const Contents& da
     s.bytes = std::move(bytes);
     std::string_view all(s.bytes);
     size_t firstend = all.find("\r\n");
-    Kind kind = kindof(logical);
+    Kind kind = s.kind = kindof(logical);
     std::string_view first = all.substr(0, firstend);
     s.body = firstend == std::string_view::npos ? all.size() : firstend + 2;
     std::vector<std::string_view> lines = bodylines(all.substr(s.body));
@@ -304,14 +306,32 @@ Side parseside(const std::string& logical, std::string bytes, const Contents& da
     if (formed)
         s.trusted = kind == Kind::bets ? parsebetlines(lines, earlier, s)
                                        : parsebettorlines(lines, earlier, s);
-    if (!s.trusted) {
-        s.bets.clear();
-        s.bettors.clear();
-        s.deletedbets.clear();
-        s.deletedbettors.clear();
-        collectnamed(firstend == std::string_view::npos ? bodylines(all) : lines, kind, s);
-    }
+    if (!s.trusted) distrust(s);
+    sortunique(s.outsidebets);
     return s;
+}
+
+void distrust(Side& s) {
+    s.trusted = false;
+    s.bets.clear();
+    s.bettors.clear();
+    s.deletedbets.clear();
+    s.deletedbettors.clear();
+    s.outsidebets.clear();
+    if (!s.named.empty() || !s.numbers.empty()) return;
+    std::string_view all(s.bytes);
+    size_t firstend = all.find("\r\n");
+    collectnamed(bodylines(firstend == std::string_view::npos ? all : all.substr(firstend + 2)),
+                 s.kind, s);
+}
+
+std::string_view linescheck(std::string_view bytes) {
+    size_t firstend = bytes.find("\r\n");
+    if (firstend == std::string_view::npos || firstend < 21) return {};
+    std::string_view check = bytes.substr(firstend - 16, 16);
+    return bytes[firstend - 17] == ' ' && check == hashhex({bytes.substr(firstend + 2)})
+               ? check
+               : std::string_view();
 }
 
 std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& records) {
@@ -326,12 +346,15 @@ std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& r
         if (!records[i].empty()) text.append(" ").append(records[i]);
         text.append("\r\n");
     }
-    // Both sorted: what each deleted bet held is found walking along.
+    // All sorted: what each deleted bet held, and whether a change outside took it out, is found
+    // walking along.
     auto holds = ids.deletedholds.begin();
+    auto outside = ids.outside.begin();
     for (Identity id : ids.deleted) {
-        text += '-';
-        appendhex(text, id);
         while (holds != ids.deletedholds.end() && holds->first < id) ++holds;
+        while (outside != ids.outside.end() && *outside < id) ++outside;
+        text += outside != ids.outside.end() && *outside == id ? "-?" : "-";
+        appendhex(text, id);
         if (holds != ids.deletedholds.end() && holds->first == id && !holds->second.empty())
             text.append(" ").append(holds->second);
         text.append("\r\n");

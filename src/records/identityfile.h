@@ -15,6 +15,8 @@
 //                                is unvouched until an import settles it
 //   -<id> <record>               a bet deleted from the file, with what it held
 //   -<id>                        a bet deleted from the file whose text is not known
+//   -?<id> <record>, -?<id>      the same for a bet a change made outside the program took out
+//                                (a line removed by hand, an older copy put back)
 //   <id>                         a blank line between the records (a bad record, kept in place)
 // and beside a Bettors file, or its backup,
 //   <number> <id>... <record>    a bettor: the identities the same person is known by, and his
@@ -81,7 +83,8 @@ struct Contents {
 };
 // A file too large to read holds no record this program wrote: it reads as empty.
 Contents contentsof(const Files& files, const std::string& logical);
-// The other file of a pair holds exactly `bytes`; one that cannot be read does not.
+// The other file of a pair holds exactly `bytes` (one too large to read does not). FileError when
+// it cannot be read: a read that fails is never taken for a file that differs.
 bool pairholds(const Files& files, const std::string& pair, const std::string& bytes);
 
 // One record line of a Bets identity file.
@@ -103,12 +106,14 @@ struct BettorLine {
 // while it describes its data file byte for byte. The views point into `bytes`: a Side is not
 // copied, only moved (its bytes' storage moves with it).
 struct Side {
+    Kind kind = Kind::none;
     bool exists = false, trusted = false;
     bool earlier = false;  // in the earlier form: the lines give no record texts
     std::string bytes;
     std::vector<BetLine> bets;
     std::vector<BettorLine> bettors;
     std::map<Identity, std::string_view> deletedbets;  // a deleted bet's record, "" unknown
+    std::vector<Identity> outsidebets;  // sorted: the deleted bets a change outside took out
     std::map<long long, std::vector<Identity>> deletedbettors;
     // Every identity and bettor number the file names in any form, trusted or not: what it may
     // have given out.
@@ -129,16 +134,22 @@ struct Side {
 Side readside(const Files& files, const std::string& logical, const Contents& data);
 // The same from an identity file's bytes.
 Side parseside(const std::string& logical, std::string bytes, const Contents& data);
+// Makes a Side vouch for nothing (an identity file that is not this folder's own): it gives no
+// records and no deletions, only what it names.
+void distrust(Side& s);
+// The check an identity file's first line gives of its lines, where it is theirs; "" otherwise.
+std::string_view linescheck(std::string_view bytes);
 
 // ---- Writing ----
 
 // What a Bets identity file says: each record's identity and whether it is unvouched, and the
-// deleted bets with what they held where known.
+// deleted bets with what they held where known, and which a change outside took out.
 struct BetsText {
     const std::vector<Identity>& live;
     const IdSet* unvouched;  // nullptr: none
     const std::vector<Identity>& deleted;
     const std::map<Identity, std::string>& deletedholds;
+    const std::vector<Identity>& outside;  // sorted
 };
 // The lines after the first of a Bets identity file whose data file holds `records`.
 std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& records);

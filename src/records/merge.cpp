@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "records/boxnames.h"
 #include "records/filelines.h"
 
 namespace vt {
@@ -188,14 +189,6 @@ struct Candidates {
     }
 };
 
-// The bet a deleted record's line held; false when it does not read as one.
-bool heldbet(const std::string& text, std::vector<Field>& fields, Bet& out) {
-    if (!splitfields(text, fields) || fields.size() != 4) return false;
-    LineBet b = linebet(fields);
-    out = b.bet;
-    return b.whole;
-}
-
 // One flight's merge, step by step; each step is a method, called in order by planflight().
 class FlightMerge {
   public:
@@ -214,6 +207,7 @@ class FlightMerge {
     }
 
     // The bets here the other computer deleted go; by identity only, never by what they hold.
+    // Those a change made outside the program took out there are named.
     void removedeletions() {
         for (size_t i = 0; i < rows_; ++i)
             if (hasidentity(drive_.ids.deleted, ids_[i])) {
@@ -221,6 +215,8 @@ class FlightMerge {
                 ++plan_.removed;
                 if (i < local_.texts.size())
                     plan_.ids.deletedholds.emplace(ids_[i], local_.texts[i]);
+                if (hasidentity(drive_.ids.outside, ids_[i]))
+                    plan_.removedoutside.push_back(local_.rows[i]);
             }
     }
 
@@ -232,10 +228,16 @@ class FlightMerge {
         addidentities(deletedhere_, local_.ids.deleted);
         for (size_t j = 0; j < n_; ++j) {
             Identity id = drive_.ids.live[j];
-            if (hasidentity(livehere_, id))
+            if (hasidentity(livehere_, id)) {
                 fate_[j] = Fate::here;
-            else if (hasidentity(deletedhere_, id))
+            } else if (hasidentity(deletedhere_, id)) {
                 fate_[j] = Fate::deleted;
+                if (hasidentity(local_.ids.outside, id) && known(drive_.rows[j])) {
+                    Bet b = drive_.rows[j];
+                    b.bettor = bettorof(b);
+                    plan_.deletedoutside.push_back(b);
+                }
+            }
         }
     }
 
@@ -278,16 +280,15 @@ class FlightMerge {
     // A bet kept beside a like bet deleted on the other side, whose identity this side never
     // knew, stays (a deletion removes by identity only), and is named to be checked.
     void notebesidedeletions() {
-        std::vector<Field> fields;
         std::set<Holds> gonehere, gonethere;
         for (auto& [id, held] : local_.ids.deletedholds) {
             Bet b;
-            if (heldbet(held, fields, b)) gonehere.insert(holds(b.bettor, b));
+            if (betofline(held, b)) gonehere.insert(holds(b.bettor, b));
         }
         for (auto& [id, held] : drive_.ids.deletedholds) {
             Bet b;
             if (hasidentity(deletedhere_, id) || hasidentity(livehere_, id) ||
-                !heldbet(held, fields, b) || !known(b))
+                !betofline(held, b) || !known(b))
                 continue;
             gonethere.insert(holds(bettorof(b), b));
             b.bettor = bettorof(b);
@@ -342,8 +343,13 @@ class FlightMerge {
         out.deleted = deletedhere_;
         addidentities(out.deleted, drive_.ids.deleted);
         for (auto& [id, held] : local_.ids.deletedholds) out.deletedholds.emplace(id, held);
-        plan_.changed = plan_.removed || plan_.newbets || out.live != local_.ids.live ||
-                        out.deleted != local_.ids.deleted || out.unvouched != local_.ids.unvouched;
+        out.outside = local_.ids.outside;
+        addidentities(out.outside, drive_.ids.outside);
+        out.outside = within(out.outside, out.deleted);
+        // A file whose identity file did not tell of it as it stands gets it told.
+        plan_.changed = plan_.removed || plan_.newbets || !local_.ids.described ||
+                        out.live != local_.ids.live || out.deleted != local_.ids.deleted ||
+                        out.unvouched != local_.ids.unvouched || out.outside != local_.ids.outside;
         return std::move(plan_);
     }
 

@@ -95,13 +95,15 @@ struct FlightPlan {
     long removed = 0;             // bets here the other computer deleted
     // The bets to check against the tickets (local bettor numbers): each matched by what it
     // holds, and each kept beside a like bet deleted here or there while one of the two was
-    // unvouched.
-    std::vector<Bet> matchedbets, besidedeletion;
+    // unvouched; each removed here, and each of the drive's not imported, for a deletion a change
+    // made outside the program made (a line removed by hand, an older copy put back).
+    std::vector<Bet> matchedbets, besidedeletion, removedoutside, deletedoutside;
     bool changed = false;  // the file or its identities change
 };
 
-// `local`: this computer's file (its ids.deleted also holding its backup's); `drive`: the drive's
-// file (its ids.deleted only where its identity file is trusted). Every drive row's bettor is
+// `local`: this computer's file (its ids.deleted and ids.outside also holding its backup's);
+// `drive`: the drive's file (its ids.deleted only where its identity file is trusted). A deletion
+// a change outside made stays marked so, here as on the drive. Every drive row's bettor is
 // either 0, in links.local or in links.deleted.
 FlightPlan planflight(const FlightSet& local, const FlightSet& drive, const BettorLinks& links);
 

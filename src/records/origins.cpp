@@ -9,73 +9,24 @@
 
 #include "records/filelines.h"
 #include "records/identityfile.h"
+#include "records/origins_sides.h"
 
 namespace vt {
 
 namespace {
 
 using namespace idfile;
-using Random = std::function<Identity()>;
-constexpr size_t kNone = SIZE_MAX;
-
-// ---- Matching records by their text ----
-
-// For each of the records `now`, the one of `was` it is (kNone: none), matched in order by text.
-// Records kept at the start and at the end, and records left out in between (a bet removed, a
-// bettor's or an entry's bets refunded), are seen in one pass; otherwise records moved too, and
-// each takes the first record of its text not taken yet.
-std::vector<size_t> align(const std::vector<std::string_view>& was,
-                          const std::vector<std::string_view>& now) {
-    std::vector<size_t> from(now.size(), kNone);
-    size_t head = 0;
-    while (head < was.size() && head < now.size() && was[head] == now[head]) {
-        from[head] = head;
-        ++head;
-    }
-    size_t tail = 0;
-    while (tail < was.size() - head && tail < now.size() - head &&
-           was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-        from[now.size() - 1 - tail] = was.size() - 1 - tail;
-        ++tail;
-    }
-    const size_t wend = was.size() - tail, nend = now.size() - tail;
-    size_t i = head, j = head;
-    for (; j < nend; ++j, ++i) {
-        while (i < wend && was[i] != now[j]) ++i;
-        if (i == wend) break;
-        from[j] = i;
-    }
-    if (j == nend) return from;
-    // Moved: the first record of each text not taken, then the next of that text.
-    std::unordered_map<std::string_view, size_t> first;
-    std::vector<size_t> next(was.size(), kNone);
-    for (size_t k = wend; k-- > head;) {
-        auto [it, fresh] = first.try_emplace(was[k], k);
-        if (!fresh) next[k] = std::exchange(it->second, k);
-    }
-    for (j = head; j < nend; ++j) {
-        auto it = first.find(now[j]);
-        from[j] = it == first.end() ? kNone : it->second;
-        if (it != first.end() && it->second != kNone) it->second = next[it->second];
-    }
-    return from;
-}
-
-// The records of `was` that no record of `now` is: for each, whether it is left.
-std::vector<bool> leftover(size_t was, const std::vector<size_t>& from) {
-    std::vector<bool> left(was, true);
-    for (size_t k : from)
-        if (k != kNone) left[k] = false;
-    return left;
-}
+using namespace sides;
 
 // ---- Bets ----
 
 // The identities a trusted identity file gives the records `recs` of its data file (or of the
-// other file of its pair): records it tells of keep theirs, the others are given new, unvouched
-// ones, and records it tells of that are no longer there are deleted, with what they held.
+// other file of its pair): records it tells of keep theirs, records it tells of that are no
+// longer there are deleted, with what they held, as taken out by a change made outside. The
+// records it does not tell of are left for the caller (`loose`, their identity 0), and what the
+// file no longer holds as it said is `change`.
 BetIdentities fromside(const Side& side, const std::vector<std::string_view>& recs,
-                       const Random& random) {
+                       std::vector<size_t>& loose, OutsideChange& change) {
     std::vector<std::string_view> told;
     told.reserve(side.bets.size());
     for (const BetLine& l : side.bets) told.push_back(l.record);
@@ -86,82 +37,108 @@ BetIdentities fromside(const Side& side, const std::vector<std::string_view>& re
     BetIdentities out;
     std::vector<size_t> from = align(told, recs);
     out.live.reserve(recs.size());
-    for (size_t k : from) {
+    for (size_t j = 0; j < recs.size(); ++j) {
+        size_t k = from[j];
         if (k != kNone && k < side.bets.size()) {
             out.live.push_back(side.bets[k].id);
             if (side.bets[k].unvouched) out.unvouched.push_back(side.bets[k].id);
         } else {
-            out.live.push_back(random());
-            out.given.push_back(out.live.back());
+            out.live.push_back(0);
+            loose.push_back(j);
         }
     }
     std::vector<bool> left = leftover(side.bets.size(), from);
     for (size_t k = 0; k < side.bets.size(); ++k)
         if (left[k] || k >= told.size()) {
             out.deleted.push_back(side.bets[k].id);
-            if (k < told.size()) out.deletedholds.emplace(side.bets[k].id, told[k]);
+            if (k >= told.size()) continue;
+            out.deletedholds.emplace(side.bets[k].id, told[k]);
+            out.outside.push_back(side.bets[k].id);
         }
-    out.described = out.given.empty() && out.deleted.empty();
+    out.described = loose.empty() && out.deleted.empty();
+    if (!out.described && !side.earlier) change = changesof(told, recs, from);
     for (auto& [id, held] : side.deletedbets) {
         out.deleted.push_back(id);
         if (!held.empty()) out.deletedholds.emplace(id, held);
     }
+    out.outside.insert(out.outside.end(), side.outsidebets.begin(), side.outsidebets.end());
+    sortunique(out.outside);
     sortunique(out.deleted);
-    sortunique(out.given);
-    out.unvouched.insert(out.unvouched.end(), out.given.begin(), out.given.end());
-    sortunique(out.unvouched);
     return out;
 }
 
-// The identity file that vouches for a data file's records: its own where it is trusted, else,
-// where it holds any record (`anyrecord`), its pair's where that is (the two files of a pair hold
-// the same records as a rule; `pairside` keeps it). Neither: nullptr. An unreadable pair vouches
-// for nothing; its own write tells of the error.
-const Side* vouching(const Files& files, const std::string& logical, const Side& own,
-                     bool anyrecord, Side& pairside) {
-    if (own.trusted) return &own;
-    if (!anyrecord) return nullptr;
-    try {
-        std::string pair = pairof(logical);
-        pairside = readside(files, pair, contentsof(files, pair));
-    } catch (const FileError&) {
-        return nullptr;
+// The records no identity file of their own told of take, by text and in order, the identities
+// the other file of the pair gives records of the same text that this file does not know by
+// identity; `loose` keeps the others.
+void takefrompair(BetIdentities& ids, const std::vector<std::string_view>& recs,
+                  std::vector<size_t>& loose, const Side& pair) {
+    if (!pair.trusted || pair.earlier) return;
+    IdSet known(ids.live.size() + ids.deleted.size());
+    for (Identity id : ids.live) known.insert(id);
+    for (Identity id : ids.deleted) known.insert(id);
+    std::unordered_map<std::string_view, std::vector<const BetLine*>> bytext;
+    for (const BetLine& l : pair.bets)
+        if (!l.record.empty() && !known.has(l.id)) bytext[l.record].push_back(&l);
+    std::unordered_map<std::string_view, size_t> taken;
+    std::vector<size_t> still;
+    for (size_t j : loose) {
+        auto it = bytext.find(recs[j]);
+        size_t& n = taken[recs[j]];
+        if (it == bytext.end() || n >= it->second.size()) {
+            still.push_back(j);
+            continue;
+        }
+        const BetLine& l = *it->second[n++];
+        ids.live[j] = l.id;
+        if (l.unvouched) ids.unvouched.push_back(l.id);
     }
-    return pairside.trusted ? &pairside : nullptr;
+    loose = std::move(still);
 }
 
-// The identities of a Bets file whose contents are `data` (records `recs`) and whose own
-// identity file reads as `own`.
-BetIdentities readbets(const Files& files, const std::string& betsfile, const Side& own,
-                       const std::vector<std::string_view>& recs, const Random& random) {
+// The identities of a Bets file whose records are `recs` and whose own identity file reads as
+// `own`: its own identity file's, else (cut, lost, not this folder's) its pair's; a record
+// neither tells of is given a new, unvouched identity. An identity file that cannot be trusted
+// deletes nothing. What a file of this folder was found to have changed is kept (notefound).
+BetIdentities readbets(const Files& files, State& st, const std::string& betsfile, const Side& own,
+                       const std::vector<std::string_view>& recs) {
     BetIdentities out;
-    Side pairside;
-    if (const Side* side = vouching(files, betsfile, own, !recs.empty(), pairside)) {
-        out = fromside(*side, recs, random);
+    std::vector<size_t> loose;
+    OutsideChange change;
+    Vouchers by(files, st, betsfile, own);
+    const Side* side = by.side(!recs.empty());
+    if (side) {
+        out = fromside(*side, recs, loose, change);
+        if (!loose.empty() && side == &own) takefrompair(out, recs, loose, by.pair());
     } else {
-        for (size_t i = 0; i < recs.size(); ++i) out.live.push_back(random());
-        out.given = out.live;
-        sortunique(out.given);
-        out.unvouched = out.given;
+        out.live.assign(recs.size(), 0);
+        for (size_t j = 0; j < recs.size(); ++j) loose.push_back(j);
         out.described = recs.empty() && !own.exists;
     }
-    // Whatever an untrusted identity file named may have been given out: none of it comes back.
-    addidentities(out.deleted, without(own.named, out.live));
+    for (size_t j : loose) {
+        out.live[j] = st.random();
+        out.given.push_back(out.live[j]);
+    }
+    out.unvouched.insert(out.unvouched.end(), out.given.begin(), out.given.end());
+    sortunique(out.unvouched);
+    sortunique(out.given);
+    if (by.tells(side)) notefound(files, st, betsfile, change);
     return out;
 }
 
-BetIdentities readbets(const Files& files, const std::string& betsfile, const Random& random) {
+BetIdentities readbets(const Files& files, State& st, const std::string& betsfile) {
     Contents data = contentsof(files, betsfile);
-    return readbets(files, betsfile, readside(files, betsfile, data), records(data.bytes), random);
+    return readbets(files, st, betsfile, readown(files, st, betsfile, data), records(data.bytes));
 }
 
-// What the deleted bets held is kept only for the bets deleted.
+// What the deleted bets held, and which a change outside took out, is kept only for the bets
+// deleted.
 void onlydeleted(BetIdentities& ids) {
     auto d = ids.deleted.begin();
     for (auto it = ids.deletedholds.begin(); it != ids.deletedholds.end();) {
         d = std::lower_bound(d, ids.deleted.end(), it->first);
         it = d != ids.deleted.end() && *d == it->first ? std::next(it) : ids.deletedholds.erase(it);
     }
+    ids.outside = within(ids.outside, ids.deleted);
 }
 
 // A Bets identity file as staged: the lines after its first and their check ("" when the file
@@ -170,35 +147,34 @@ struct StagedBets {
     std::string body, bodycheck;
 };
 
-StagedBets stagebets(Files& files, const std::string& betsfile,
+StagedBets stagebets(Files& files, State* st, const std::string& betsfile,
                      const std::vector<std::string_view>& recs, const BetIdentities& ids) {
     StagedBets out;
     if (!ids.live.empty() || !ids.deleted.empty()) {
         std::optional<IdSet> late;
         if (!ids.unvouched.empty()) late.emplace(ids.unvouched);
         out.body = betsbody(
-            BetsText{ids.live, late ? &*late : nullptr, ids.deleted, ids.deletedholds}, recs);
+            BetsText{ids.live, late ? &*late : nullptr, ids.deleted, ids.deletedholds, ids.outside},
+            recs);
         out.bodycheck = hashhex({out.body});
     }
-    writeside(files, betsfile,
-              out.body.empty() ? std::string() : sidetext(betsfile, out.body, out.bodycheck));
+    stageside(files, st, betsfile,
+              out.body.empty() ? std::string() : sidetext(betsfile, out.body, out.bodycheck),
+              out.bodycheck);
     return out;
+}
+
+// Stages the identity file of a Bets file (contents `bytes`, nullptr: none) that says exactly
+// `ids`, its unvouched and deleted ones kept to its records.
+void stageidentified(Files& files, State* st, const std::string& betsfile, const std::string* bytes,
+                     const BetIdentities& ids) {
+    BetIdentities out = ids;
+    out.unvouched = within(out.unvouched, out.live);
+    onlydeleted(out);
+    stagebets(files, st, betsfile, records(bytes ? *bytes : std::string()), out);
 }
 
 // ---- Bettors ----
-
-// The bettors of a Bettors file: each number's record text (the first line of a number counts).
-std::map<long long, std::string_view> bettorrecords(const std::string& bytes) {
-    std::map<long long, std::string_view> out;
-    LineCursor lines(bytes, FileKind::Bettors);
-    FileLine line;
-    while (lines.next(line)) {
-        long long n;
-        if (line.readable && wholenumber(line.fields[0], n))
-            out.emplace(n, std::string_view(bytes).substr(line.begin, line.text.size()));
-    }
-    return out;
-}
 
 void forget(BettorIdentities& into, long long number, const std::vector<Identity>& ids) {
     std::vector<Identity>& d = into.deleted[number];
@@ -207,9 +183,10 @@ void forget(BettorIdentities& into, long long number, const std::vector<Identity
 }
 
 // As fromside() for bettors: a bettor keeps his identities where the identity file gives his
-// number with his record unchanged.
+// number with his record unchanged; the others are left for the caller (`loose`), and what the
+// file no longer holds as it said is `change`.
 BettorIdentities frombettorside(const Side& side, const std::map<long long, std::string_view>& recs,
-                                const Random& random) {
+                                std::vector<long long>& loose, OutsideChange& change) {
     BettorIdentities out;
     std::map<long long, const BettorLine*> told;
     for (const BettorLine& l : side.bettors) told.emplace(l.number, &l);
@@ -220,34 +197,106 @@ BettorIdentities frombettorside(const Side& side, const std::map<long long, std:
         if (it != told.end() && (it->second->record.empty() || it->second->record == text)) {
             out.live[number] = it->second->ids;
             told.erase(it);
-        } else {
-            out.live[number] = {random()};
-            exact = false;
+            continue;
         }
+        loose.push_back(number);
+        exact = false;
+        if (it == told.end()) {
+            change.added.emplace_back(text);
+            continue;
+        }
+        change.changed.emplace_back(it->second->record, text);
+        forget(out, number, it->second->ids);
+        told.erase(it);
     }
-    for (auto& [number, line] : told) forget(out, number, line->ids);
+    for (auto& [number, line] : told) {
+        if (!line->record.empty()) change.removed.emplace_back(line->record);
+        forget(out, number, line->ids);
+    }
     for (auto& [number, ids] : side.deletedbettors) forget(out, number, ids);
     out.described = exact && told.empty();
     return out;
 }
 
-BettorIdentities readbettors(const Files& files, const std::string& bettorsfile,
-                             const Contents& data, const Random& random) {
+// The bettors no identity file of their own told of take the identities the other file of the
+// pair gives the same number with the same record, where this file knows none of them.
+void takebettorsfrompair(BettorIdentities& ids, const std::map<long long, std::string_view>& recs,
+                         std::vector<long long>& loose, const Side& pair) {
+    if (!pair.trusted || pair.earlier) return;
+    IdSet known(16);
+    for (auto* m : {&ids.live, &ids.deleted})
+        for (auto& [number, list] : *m)
+            for (Identity id : list) known.insert(id);
+    std::vector<long long> still;
+    for (long long number : loose) {
+        auto line = std::find_if(pair.bettors.begin(), pair.bettors.end(),
+                                 [&](const BettorLine& l) { return l.number == number; });
+        bool take = line != pair.bettors.end() && line->record == recs.at(number);
+        for (size_t k = 0; take && k < line->ids.size(); ++k) take = !known.has(line->ids[k]);
+        if (take)
+            ids.live[number] = line->ids;
+        else
+            still.push_back(number);
+    }
+    loose = std::move(still);
+}
+
+BettorIdentities readbettors(const Files& files, State& st, const std::string& bettorsfile,
+                             const Contents& data) {
     auto recs = bettorrecords(data.bytes);
-    Side own = readside(files, bettorsfile, data), pairside;
+    Side own = readown(files, st, bettorsfile, data);
+    Vouchers by(files, st, bettorsfile, own);
+    const Side* side = by.side(!recs.empty());
     BettorIdentities out;
-    if (const Side* side = vouching(files, bettorsfile, own, !recs.empty(), pairside)) {
-        out = frombettorside(*side, recs, random);
+    std::vector<long long> loose;
+    OutsideChange change;
+    if (side) {
+        out = frombettorside(*side, recs, loose, change);
+        if (!loose.empty() && side == &own) takebettorsfrompair(out, recs, loose, by.pair());
     } else {
         // Known by new identities, never by what an untrusted file says (that could make two
         // people one).
-        for (auto& [number, text] : recs) out.live[number] = {random()};
+        for (auto& [number, text] : recs) loose.push_back(number);
         out.described = recs.empty() && !own.exists;
     }
+    for (long long number : loose) out.live[number] = {st.random()};
     // Every number an untrusted file named stays in use.
     for (long long number : own.numbers)
         if (!out.live.count(number)) out.deleted[number];
+    if (by.tells(side)) notefound(files, st, bettorsfile, change);
     return out;
+}
+
+// The text of a Bettors identity file (contents `bytes`, nullptr: none) that says exactly `ids`;
+// "" when it would remember nothing.
+std::string bettorstext(const std::string& bettorsfile, const std::string* bytes,
+                        const BettorIdentities& ids) {
+    std::string data = bytes ? *bytes : std::string();
+    auto recs = bettorrecords(data);
+    BettorIdentities out;
+    // A bettor no longer in the file is deleted; one back in it (a backup restored) is not.
+    for (auto& [number, list] : ids.live)
+        if (recs.count(number) && !list.empty())
+            out.live[number] = list;
+        else
+            forget(out, number, list);
+    std::vector<Identity> live;
+    for (auto& [number, list] : out.live) live.insert(live.end(), list.begin(), list.end());
+    sortunique(live);
+    for (auto& [number, list] : ids.deleted) {
+        std::vector<Identity> kept;
+        for (Identity id : list)
+            if (!hasidentity(live, id)) kept.push_back(id);
+        if (!kept.empty() || !out.live.count(number)) forget(out, number, kept);
+    }
+    bool none = out.live.empty() && out.deleted.empty();
+    return none ? std::string() : sidetext(bettorsfile, bettorsbody(out.live, out.deleted, recs));
+}
+
+void stagebettors(Files& files, State* st, const std::string& bettorsfile, const std::string* bytes,
+                  const BettorIdentities& ids) {
+    std::string text = bettorstext(bettorsfile, bytes, ids);
+    stageside(files, st, bettorsfile, text, linescheck(text));
 }
 
 // A Random that draws from a generator seeded once: a fresh random device per bet costs more than
@@ -285,66 +334,19 @@ std::vector<long long> namedbettornumbers(const Files& files, const std::string&
 
 void stagebetidentities(Files& files, const std::string& betsfile, const std::string* bytes,
                         const BetIdentities& ids) {
-    BetIdentities out = ids;
-    out.unvouched = within(out.unvouched, out.live);
-    onlydeleted(out);
-    stagebets(files, betsfile, records(bytes ? *bytes : std::string()), out);
+    stageidentified(files, nullptr, betsfile, bytes, ids);
 }
 
 void stagebettoridentities(Files& files, const std::string& bettorsfile, const std::string* bytes,
                            const BettorIdentities& ids) {
-    std::string data = bytes ? *bytes : std::string();
-    auto recs = bettorrecords(data);
-    BettorIdentities out;
-    // A bettor no longer in the file is deleted; one back in it (a backup restored) is not.
-    for (auto& [number, list] : ids.live)
-        if (recs.count(number) && !list.empty())
-            out.live[number] = list;
-        else
-            forget(out, number, list);
-    std::vector<Identity> live;
-    for (auto& [number, list] : out.live) live.insert(live.end(), list.begin(), list.end());
-    sortunique(live);
-    for (auto& [number, list] : ids.deleted) {
-        std::vector<Identity> kept;
-        for (Identity id : list)
-            if (!hasidentity(live, id)) kept.push_back(id);
-        if (!kept.empty() || !out.live.count(number)) forget(out, number, kept);
-    }
-    bool none = out.live.empty() && out.deleted.empty();
-    writeside(
-        files, bettorsfile,
-        none ? std::string() : sidetext(bettorsfile, bettorsbody(out.live, out.deleted, recs)));
+    stagebettors(files, nullptr, bettorsfile, bytes, ids);
 }
 
 // ---- Origins ----
 
-// What Origins keeps between writes.
-struct Origins::State {
-    Random random;  // where new identities come from
-    // The identities writers hand over for the files they write (writeidentified, Carried).
-    std::map<std::string, BetIdentities> bets;
-    std::map<std::string, BettorIdentities> bettors;
-    // The last Bets file written, with its bytes and identity file's lines before the write and
-    // its bytes after (its lines after are the ones staged for it): its pair, written next with
-    // the same bytes while the two were in step, takes the same identity file without working it
-    // out again.
-    struct LastBets {
-        std::string file, oldbytes, oldbody, oldbodycheck, newbytes;
-    } last;
-    // Each Bets file's identities as this run last staged them, taken again while its identity
-    // file is byte for byte the one staged and its data file holds the bytes staged: a bettor
-    // delete rewrites 60 pairs of full files, and reading them again would be most of its cost.
-    struct Staged {
-        std::string body, bodycheck, datacheck;
-        BetIdentities ids;
-    };
-    std::map<std::string, Staged> staged;
-};
-
 Origins::Origins(Files& files, std::function<Identity()> random)
-    : files_(files), state_(std::make_unique<State>()) {
-    state_->random = random ? std::move(random) : systemrandom();
+    : files_(files),
+      state_(std::make_unique<State>(files, random ? std::move(random) : systemrandom())) {
     files_.companion = this;
 }
 
@@ -355,11 +357,11 @@ Origins::~Origins() {
 Identity Origins::newidentity() { return state_->random(); }
 
 BetIdentities Origins::bets(const std::string& betsfile) {
-    return readbets(files_, betsfile, state_->random);
+    return readbets(files_, *state_, betsfile);
 }
 
 BettorIdentities Origins::bettors(const std::string& bettorsfile) {
-    return readbettors(files_, bettorsfile, contentsof(files_, bettorsfile), state_->random);
+    return readbettors(files_, *state_, bettorsfile, contentsof(files_, bettorsfile));
 }
 
 void Origins::writeidentified(const std::string& betsfile, const std::string* bytes,
@@ -395,8 +397,28 @@ Origins::Carried::Carried(Origins& origins, const std::string& logical, const Be
 
 Origins::Carried::~Carried() { origins_.state_->bettors.erase(logical_); }
 
+Origins::Transfer::Transfer(Origins& origins, const std::string& root) : origins_(origins) {
+    origins_.state_->driveroot = checkfolder(checkkey(root + "x"));
+}
+
+Origins::Transfer::~Transfer() { origins_.state_->driveroot.clear(); }
+
+std::vector<OutsideChange> Origins::takechanges() {
+    State& st = *state_;
+    std::vector<OutsideChange> out;
+    if (st.tx != files_.transactions() || files_.staging()) return out;
+    for (const std::string& file : st.written)
+        if (auto it = st.found.find(file); it != st.found.end()) {
+            out.push_back(std::move(it->second));
+            st.found.erase(it);
+        }
+    st.written.clear();
+    return out;
+}
+
 void Origins::changing(const std::string& logical, const std::string* bytes,
                        const std::string& from) {
+    freshen(files_, *state_);
     switch (kindof(logical)) {
         case Kind::bets:
             keepbets(logical, bytes, from);
@@ -415,8 +437,8 @@ namespace {
 // Origins::keepbets() takes them.
 class BetsWrite {
   public:
-    BetsWrite(Files& files, Origins::State& st, const std::string& logical,
-              const std::string* bytes, const std::string& from)
+    BetsWrite(Files& files, State& st, const std::string& logical, const std::string* bytes,
+              const std::string& from)
         : files_(files), st_(st), logical_(logical), bytes_(bytes), from_(from) {}
 
     // The pair of the Bets file written last, in step with it and written with the same bytes:
@@ -434,7 +456,7 @@ class BetsWrite {
 
   private:
     Files& files_;
-    Origins::State& st_;
+    State& st_;
     const std::string& logical_;
     const std::string* bytes_;
     const std::string& from_;
@@ -444,6 +466,10 @@ class BetsWrite {
     std::string oldbody_, oldbodycheck_;
     BetIdentities was_, now_;
     std::vector<bool> dropped_;
+    // A file put back: its records take the identities of the file it is a copy of.
+    bool putback(const std::string& source);
+    // The identity of a record the write adds.
+    Identity added(std::string_view record);
 };
 
 }  // namespace
@@ -452,13 +478,22 @@ bool BetsWrite::pairinstep() {
     old_ = contentsof(files_, logical_);
     std::string side = sidecarof(logical_);
     raw_ = files_.readown(side);
-    const Origins::State::LastBets& last = st_.last;
+    const State::LastBets& last = st_.last;
     if (!bytes_ || !from_.empty() || last.file != pairof(logical_) || *bytes_ != last.newbytes ||
         old_.bytes != last.oldbytes || !raw_ ||
         !issidetext(*raw_, logical_, last.oldbody, last.oldbodycheck))
         return false;
-    const Origins::State::Staged& pair = st_.staged.at(last.file);
-    files_.replacefile(side, sidetext(logical_, pair.body, pair.bodycheck));
+    const State::Staged& pair = st_.staged.at(last.file);
+    stageside(files_, &st_, logical_, sidetext(logical_, pair.body, pair.bodycheck),
+              pair.bodycheck);
+    // Its lines were its pair's: so is what a change outside did to them.
+    if (auto found = st_.found.find(last.file); found != st_.found.end()) {
+        OutsideChange same = found->second;
+        same.file = logical_;
+        st_.found[logical_] = std::move(same);
+    } else {
+        st_.found.erase(logical_);
+    }
     st_.last.file.clear();
     return true;
 }
@@ -472,15 +507,53 @@ void BetsWrite::readbefore() {
         was_ = std::move(kept->second.ids);
         oldbody_ = std::move(kept->second.body);
         oldbodycheck_ = std::move(kept->second.bodycheck);
+        notefound(files_, st_, logical_, {});
     } else {
         Side own = raw_ ? parseside(logical_, std::move(*raw_), old_) : Side{};
+        vouchfor(st_, logical_, old_, own);
         if (own.trusted) {
             oldbody_ = own.bytes.substr(own.body);
             oldbodycheck_ = own.bodycheck();
         }
-        was_ = readbets(files_, logical_, own, oldrecs_, st_.random);
+        was_ = readbets(files_, st_, logical_, own, oldrecs_);
     }
     if (kept != st_.staged.end()) st_.staged.erase(kept);
+}
+
+bool BetsWrite::putback(const std::string& source) {
+    if (source.empty() || kindof(source) != Kind::bets || !pairholds(files_, source, *bytes_))
+        return false;
+    now_ = readbets(files_, st_, source);
+    // Where the source's identity file did not tell of them all, it is written too, with the
+    // identities given now: a record in both files has one identity.
+    if (!now_.described && !writtennow(files_, st_, source))
+        stageidentified(files_, &st_, source, bytes_, now_);
+    if (auto found = st_.found.find(logical_); source == from_ && found != st_.found.end()) {
+        asputback(found->second, oldrecs_, newrecs_);
+        if (found->second.empty()) st_.found.erase(found);
+    }
+    // Identities given just now are written nowhere else: none of them is a deletion.
+    IdSet kept(now_.live), given(was_.given);
+    for (size_t i = 0; i < oldrecs_.size(); ++i)
+        dropped_[i] = !kept.has(was_.live[i]) && !given.has(was_.live[i]);
+    // A bet back in the file (a backup restored) is no longer deleted.
+    takeout(was_.deleted, now_.live);
+    return true;
+}
+
+Identity BetsWrite::added(std::string_view record) {
+    // The other file of the pair, written before it in this transaction, gave the same new
+    // record its identity.
+    auto& pair = st_.fresh[pairof(logical_)];
+    Identity id;
+    if (auto it = pair.find(std::string(record)); it != pair.end()) {
+        id = it->second;
+        pair.erase(it);
+    } else {
+        id = st_.random();
+        st_.fresh[logical_].emplace(record, id);
+    }
+    return id;
 }
 
 void BetsWrite::carryover() {
@@ -489,21 +562,11 @@ void BetsWrite::carryover() {
     newrecs_ = records(*bytes_);
     // A copy takes the copied file's identities, a file written with its pair's bytes its
     // pair's; any other write keeps the identities of the records it keeps.
-    for (const std::string& other : {from_, pairof(logical_)})
-        if (!other.empty() && kindof(other) == Kind::bets && pairholds(files_, other, *bytes_)) {
-            now_ = readbets(files_, other, st_.random);
-            if (!now_.described) continue;
-            // Identities given just now were written nowhere: none of them is a deletion.
-            IdSet kept(now_.live), given(was_.given);
-            for (size_t i = 0; i < oldrecs_.size(); ++i)
-                dropped_[i] = !kept.has(was_.live[i]) && !given.has(was_.live[i]);
-            // A bet back in the file (a backup restored) is no longer deleted.
-            takeout(was_.deleted, now_.live);
-            return;
-        }
+    if (putback(from_) || putback(pairof(logical_))) return;
     now_ = BetIdentities{};
     std::vector<size_t> at = align(oldrecs_, newrecs_);
-    for (size_t k : at) now_.live.push_back(k == kNone ? st_.random() : was_.live[k]);
+    for (size_t j = 0; j < at.size(); ++j)
+        now_.live.push_back(at[j] == kNone ? added(newrecs_[j]) : was_.live[at[j]]);
     dropped_ = leftover(oldrecs_.size(), at);
     // A record kept stays unvouched until an import settles it.
     now_.unvouched = within(was_.unvouched, now_.live);
@@ -512,6 +575,7 @@ void BetsWrite::carryover() {
 void BetsWrite::forgetdropped() {
     addidentities(now_.deleted, was_.deleted);
     for (auto& [id, held] : was_.deletedholds) now_.deletedholds.insert({id, std::move(held)});
+    addidentities(now_.outside, was_.outside);
     std::vector<Identity> gone;
     for (size_t i = 0; i < oldrecs_.size(); ++i)
         if (dropped_[i]) {
@@ -523,7 +587,7 @@ void BetsWrite::forgetdropped() {
 }
 
 void BetsWrite::stage() {
-    StagedBets staged = stagebets(files_, logical_, newrecs_, now_);
+    StagedBets staged = stagebets(files_, &st_, logical_, newrecs_, now_);
     st_.last = {};
     if (!bytes_ || staged.body.empty()) return;
     now_.given.clear();
@@ -537,7 +601,7 @@ void BetsWrite::stage() {
 void Origins::keepbets(const std::string& logical, const std::string* bytes,
                        const std::string& from) {
     if (auto given = state_->bets.find(logical); given != state_->bets.end()) {
-        stagebetidentities(files_, logical, bytes, given->second);
+        stageidentified(files_, state_.get(), logical, bytes, given->second);
         state_->last = {};
         return;
     }
@@ -552,24 +616,36 @@ void Origins::keepbets(const std::string& logical, const std::string* bytes,
 // A Bettors file about to be written.
 void Origins::keepbettors(const std::string& logical, const std::string* bytes,
                           const std::string& from) {
-    if (auto given = state_->bettors.find(logical); given != state_->bettors.end()) {
-        stagebettoridentities(files_, logical, bytes, given->second);
+    State& st = *state_;
+    if (auto given = st.bettors.find(logical); given != st.bettors.end()) {
+        stagebettors(files_, &st, logical, bytes, given->second);
         return;
     }
     Contents old = contentsof(files_, logical);
-    BettorIdentities was = readbettors(files_, logical, old, state_->random), now;
+    BettorIdentities was = readbettors(files_, st, logical, old), now;
     now.deleted = was.deleted;
     if (bytes) {
         bool taken = false;
         for (const std::string& other : {from, pairof(logical)})
             if (!taken && !other.empty() && kindof(other) == Kind::bettors &&
                 pairholds(files_, other, *bytes)) {
-                BettorIdentities source =
-                    readbettors(files_, other, Contents{true, *bytes}, state_->random);
-                if ((taken = source.described)) {
-                    now.live = source.live;
-                    for (auto& [number, ids] : source.deleted) forget(now, number, ids);
+                // Put back: the identities of the file it is a copy of, written there too where
+                // its identity file did not tell of them all.
+                BettorIdentities source = readbettors(files_, st, other, Contents{true, *bytes});
+                if (!source.described && !writtennow(files_, st, other))
+                    stagebettors(files_, &st, other, bytes, source);
+                if (auto found = st.found.find(logical); other == from && found != st.found.end()) {
+                    auto texts = [](const std::string& b) {
+                        std::vector<std::string_view> out;
+                        for (auto& [number, text] : bettorrecords(b)) out.push_back(text);
+                        return out;
+                    };
+                    asputback(found->second, texts(old.bytes), texts(*bytes));
+                    if (found->second.empty()) st.found.erase(found);
                 }
+                taken = true;
+                now.live = source.live;
+                for (auto& [number, ids] : source.deleted) forget(now, number, ids);
             }
         if (!taken) {
             // A bettor keeps his identities while his number and record stay; any other is new.
@@ -586,7 +662,7 @@ void Origins::keepbettors(const std::string& logical, const std::string* bytes,
         if (it == now.live.end() || it->second.empty() || it->second[0] != ids[0])
             forget(now, number, ids);
     }
-    stagebettoridentities(files_, logical, bytes, now);
+    stagebettors(files_, &st, logical, bytes, now);
 }
 
 }  // namespace vt

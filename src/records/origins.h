@@ -15,17 +15,26 @@
 //   - a record the edit removed or changed is remembered as deleted, with what it held, so that a
 //     refund by hand travels as a deletion, and a corrected amount as the old bet deleted and the
 //     new one added.
+// A record no identity file told of takes the identity the other file of its pair gives the same
+// record, so that a record standing in both files has one identity.
+//
 // An identity file that is missing, or that cannot be trusted at all (damaged, written for
-// another file, one identity given twice), vouches for nothing: the records are matched against
-// the pair's identity file instead (the backup's, or the data file's), or failing that every one
-// is given a new, unvouched identity; and every identity the untrusted file named counts as
-// deleted, so none of them comes back.
+// another file, one identity given twice, or not the one this folder last wrote there:
+// sidechecks.h), vouches for nothing and deletes nothing: the records are matched against the
+// pair's identity file instead (the backup's, or the data file's), or failing that every one is
+// given a new, unvouched identity, and an import matches them by what they hold.
+//
+// A change made outside the program is named when it is found: the reading that finds one keeps
+// what was removed, added and changed (OutsideChange), and the transaction that writes the
+// identity file after it tells of it (takechanges). A bet such a change took out is a deletion
+// like any other, marked so (outside), so that every computer it reaches names it.
 //
 // Origins is the only writer of identity files: every write of a Bets or Bettors file through
 // its Files stages the identity file in the same transaction. The records a write keeps keep
 // their identities, a record it adds is given a new one and a record it drops is remembered as
 // deleted; a writer that knows the identities of what it writes (export, import) hands them over
-// (writeidentified, carry).
+// (writeidentified, carry). A file put back (a copy of the other file of its pair, or a file
+// written with its pair's bytes) takes its identities from that file.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,6 +55,8 @@ struct BetIdentities {
     // What deleted bets held (their record's line, bettor numbers as in the file), where known:
     // a box names a bet that looks like one of them.
     std::map<Identity, std::string> deletedholds;
+    // Sorted, within deleted: the bets a change made outside the program took out.
+    std::vector<Identity> outside;
     // The identity file said what every record holds and named no other record (or there is
     // neither a record nor an identity file).
     bool described = true;
@@ -61,6 +72,16 @@ struct BettorIdentities {
     // Deleted bettors: their numbers stay in use, their identities never come back.
     std::map<long long, std::vector<Identity>> deleted;
     bool described = true;  // as for bets
+};
+
+// A change made outside the program found in a data file: what its identity file told of and it
+// no longer holds, what it holds that no identity file told of, and records in place of others
+// (old, new); each as its line.
+struct OutsideChange {
+    std::string file;
+    std::vector<std::string> removed, added;
+    std::vector<std::pair<std::string, std::string>> changed;
+    bool empty() const { return removed.empty() && added.empty() && changed.empty(); }
 };
 
 // How many records the identity file of a Bets file (or, failing it, its pair's) gives, whatever
@@ -98,6 +119,23 @@ class Origins : public FileCompanion {
                          const BetIdentities& ids);
     void writeidentified(const std::string& bettorsfile, const std::string* bytes,
                          const BettorIdentities& ids);
+
+    // While it lives, the identity files in the folder `root` are a drive set's: trusted on their
+    // own checks, never taken for this folder's (an export writes them, an import reads them).
+    class Transfer {
+      public:
+        Transfer(Origins& origins, const std::string& root);
+        ~Transfer();
+        Transfer(const Transfer&) = delete;
+        Transfer& operator=(const Transfer&) = delete;
+
+      private:
+        Origins& origins_;
+    };
+
+    // The changes made outside the program found in the files whose identity files the last
+    // transaction wrote, once it is committed: each is told once.
+    std::vector<OutsideChange> takechanges();
 
     // While it lives, every write of a Bettors file takes exactly these identities (for a
     // writer, such as writebettors, that writes the file itself).

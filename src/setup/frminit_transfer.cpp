@@ -13,6 +13,7 @@
 #include "platform/drives.h"
 #include "platform/text.h"
 #include "platform/transaction.h"
+#include "records/boxnames.h"
 #include "records/filelines.h"
 #include "records/merge.h"
 #include "records/origins.h"
@@ -327,6 +328,7 @@ bool readdriveset(Host& app, const std::string& drive, DriveSet& set) {
             if (!flight.ids.described) {
                 flight.ids.deleted.clear();
                 flight.ids.deletedholds.clear();
+                flight.ids.outside.clear();
             }
         }
     return readdrivetables(app, drive, set);
@@ -345,6 +347,9 @@ bool readlocalbets(Host& app, std::vector<FlightSet>& flights) {
                 origins.bets(betsname(app.shared().savepath, roundkeys[r], f, true));
             addidentities(flight.ids.deleted, backup.deleted);
             flight.ids.deletedholds.merge(backup.deletedholds);
+            addidentities(flight.ids.outside, backup.outside);
+            // Either identity file not telling of its file as it stands is written again.
+            flight.ids.described = flight.ids.described && backup.described;
         }
     return true;
 }
@@ -403,7 +408,50 @@ bool maxbettorsbox(Host& app) {
     return false;
 }
 
-const char* const kTypes[] = {"", "WIN", "PLACE", "SHOW"};
+// Stages the backup of a flight's Bets file that is not in step with it: it keeps its own lines,
+// the bets the other computer deleted leave it, and the new ones are added to it, each with the
+// identity it has in the Bets file (the drive's).
+void stagebackup(Host& app, const std::string& backup, const FlightPlan& plan,
+                 const BetIdentities& drive, const BettorLinks& links) {
+    Files& files = app.files();
+    Origins& origins = app.context().origins();
+    std::string kept = files.readall(backup), out;
+    BetIdentities was = origins.bets(backup), ids;
+    LineCursor lines(kept, FileKind::Bets);
+    FileLine line;
+    std::vector<Identity> gone;
+    for (size_t k = 0; lines.next(line); ++k) {
+        Identity id = k < was.live.size() ? was.live[k] : 0;
+        if (hasidentity(drive.deleted, id)) {
+            gone.push_back(id);
+            ids.deletedholds.emplace(id, line.text);
+            continue;
+        }
+        out += line.text + "\r\n";
+        ids.live.push_back(id);
+    }
+    // The plan's identities end with the added bets'; one the backup holds already is not added
+    // again.
+    IdSet have(ids.live);
+    const size_t first = plan.ids.live.size() - plan.added.size();
+    for (size_t k = 0; k < plan.added.size(); ++k) {
+        Identity id = plan.ids.live[first + k];
+        if (have.has(id)) continue;
+        Bet bet = plan.added[k];
+        if (bet.bettor) bet.bettor = links.local.at(bet.bettor);
+        out += betrecord(bet);
+        ids.live.push_back(id);
+    }
+    ids.unvouched = was.unvouched;
+    addidentities(ids.unvouched, plan.ids.unvouched);
+    ids.deleted = was.deleted;
+    addidentities(ids.deleted, gone);
+    addidentities(ids.deleted, drive.deleted);
+    ids.deletedholds.merge(was.deletedholds);
+    ids.outside = was.outside;
+    addidentities(ids.outside, plan.ids.outside);
+    origins.writeidentified(backup, &out, ids);
+}
 
 // Stages one flight's Bets file and its backup as the merge planned them, with the bettor
 // numbers translated.
@@ -434,20 +482,10 @@ void stageflight(Host& app, int r, long f, const FlightPlan& plan, const FlightS
     bool inpair = !files.exists(backup) || files.readall(backup) == old;
     bool write = exists || !bytes.empty();
     origins.writeidentified(path, write ? &bytes : nullptr, plan.ids);
-    if (inpair) {
+    if (inpair)
         origins.writeidentified(backup, write ? &bytes : nullptr, plan.ids);
-    } else if (plan.removed || !more.empty()) {
-        // A backup not in step with its file keeps its own lines: the bets the other computer
-        // deleted leave it and the new ones are added to it.
-        std::string kept = files.readall(backup), out;
-        LineCursor lines(kept, FileKind::Bets);
-        FileLine line;
-        BetIdentities ids = origins.bets(backup);
-        for (size_t k = 0; lines.next(line); ++k)
-            if (k >= ids.live.size() || !hasidentity(drive.deleted, ids.live[k]))
-                out += line.text + "\r\n";
-        files.replacefile(backup, out + more);
-    }
+    else
+        stagebackup(app, backup, plan, drive, links);
 }
 
 // The import's last box: what it added, what was here already, what it matched, removed and
@@ -456,20 +494,29 @@ void stageflight(Host& app, int r, long f, const FlightPlan& plan, const FlightS
 class ImportReport {
   public:
     ImportReport(const BettorPlan& bettors, const Table<Entry>& entries)
-        : bettors_(bettors), entries_(entries) {}
+        : bettors_(bettors),
+          names_([this](long n) { return bettorname(n); },
+                 [&entries](long n) { return entryname(entries, n); }) {}
     void add(int r, long f, const FlightPlan& plan, const BettorLinks& links) {
         totals_.add(plan);
         for (size_t k = 0; k < plan.added.size(); ++k)
             if (plan.returning[k]) {
                 long to = links.local.at(plan.added[k].bettor);
-                back_[to] += "\r\n" + where(r, f) + ", " + what(plan.added[k]);
+                back_[to] += "\r\n" + std::string(roundkeys[r]) + " flight " + std::to_string(f) +
+                             ", " + names_.what(plan.added[k]);
             }
-        for (const Bet& b : plan.matchedbets) matched_ += "\r\n" + named(r, f, b);
-        for (const Bet& b : plan.besidedeletion) beside_ += "\r\n" + named(r, f, b);
+        auto list = [&](std::string& into, const std::vector<Bet>& bets) {
+            for (const Bet& b : bets) into += "\r\n" + names_.named(roundkeys[r], f, b);
+        };
+        list(matched_, plan.matchedbets);
+        list(beside_, plan.besidedeletion);
+        list(removedoutside_, plan.removedoutside);
+        list(deletedoutside_, plan.deletedoutside);
     }
     std::string text() const {
         std::string told = "Import of Bettors, Bets files complete";
-        if (!matched_.empty() || !beside_.empty())
+        if (!matched_.empty() || !beside_.empty() || !removedoutside_.empty() ||
+            !deletedoutside_.empty())
             told += ": check the bets named below against the tickets";
         told += "\r\n\r\nBets added: " + std::to_string(totals_.newbets) +
                 "\r\nBets already here: " + std::to_string(totals_.here);
@@ -490,48 +537,60 @@ class ImportReport {
         for (auto& [number, bets] : back_)
             told += "\r\n\r\n" + bettorname(number) + ", deleted here, is back as bettor " +
                     std::to_string(number) + " with new bets:" + bets;
-        if (!matched_.empty())
-            told +=
-                "\r\n\r\nTaken as one with a bet here that holds the same (check that they "
-                "are one ticket):" +
-                matched_;
-        if (!beside_.empty())
-            told +=
-                "\r\n\r\nKept, although a bet that held the same was deleted (check that "
-                "it is not the deleted ticket):" +
-                beside_;
+        const std::pair<const char*, const std::string*> lists[] = {
+            {"Taken as one with a bet here that holds the same (check that they are one "
+             "ticket):",
+             &matched_},
+            {"Kept, although a bet that held the same was deleted (check that it is not the "
+             "deleted ticket):",
+             &beside_},
+            {"Removed here: taken out of the other computer's file outside the program (a line "
+             "removed by hand, or an older copy put back; check that each was refunded):",
+             &removedoutside_},
+            {"Not imported: taken out of the file here outside the program (a line removed by "
+             "hand, or an older copy put back; check that each was refunded):",
+             &deletedoutside_}};
+        for (auto& [heading, bets] : lists)
+            if (!bets->empty()) told += std::string("\r\n\r\n") + heading + *bets;
         return told;
     }
 
   private:
     const BettorPlan& bettors_;
-    const Table<Entry>& entries_;
+    BetNames names_;
     MergeTotals totals_;
     std::map<long, std::string> back_;  // by local number: the new bets a returning bettor brings
-    std::string matched_, beside_;
+    std::string matched_, beside_, removedoutside_, deletedoutside_;
 
-    static std::string where(int r, long f) {
-        return std::string(roundkeys[r]) + " flight " + std::to_string(f);
-    }
     std::string bettorname(long number) const {
         for (const Bettor& b : bettors_.merged)
             if (b.number == number) return b.name;
         return "Bettor " + std::to_string(number);
     }
-    std::string what(const Bet& b) const {
-        std::string entry = "entry " + std::to_string(b.entry);
-        for (size_t i = 1; i <= entries_.size() && !entries_(i).name.empty(); ++i)
-            if (entries_(i).number == b.entry) entry = trim(entries_(i).name);
-        return entry + ", " + kTypes[std::clamp(b.type, 0L, 3L)] + " " +
-               Format(b.amount, "$#,##0.00");
-    }
-    std::string named(int r, long f, const Bet& b) const {
-        return (b.bettor ? bettorname(b.bettor) : std::string("no bettor")) + ", " + where(r, f) +
-               ", " + what(b);
-    }
 };
 
 // ---- Export ----
+
+// Where the identity file of a data file here (its identities `ids`), or of its backup, did not
+// tell of the file as it stands, it is written with the identities exported: the backup's read
+// (`read`) after the data file's is staged, so that it takes the same identities for the records
+// both hold.
+template <class Ids, class Read>
+void keephere(Host& app, const std::string& path, const Ids& ids, Read read) {
+    const Files& files = app.files();
+    Origins& origins = app.context().origins();
+    if (!ids.described) {
+        std::optional<std::string> bytes;
+        if (files.exists(path)) bytes = files.readall(path);
+        // An identity file left without its data file: only what it remembers stays.
+        origins.writeidentified(path, bytes ? &*bytes : nullptr, ids);
+    }
+    std::string backup = path + "backup";
+    if (!files.exists(backup)) return;
+    Ids backupids = read(backup);
+    std::string bytes = files.readall(backup);
+    if (!backupids.described) origins.writeidentified(backup, &bytes, backupids);
+}
 
 // Stages this computer's set (`flights` read whole) onto the drive in the open transaction, with
 // each bet's and bettor's identity and the bets deleted here beside its files. Identities given
@@ -539,23 +598,11 @@ class ImportReport {
 // where a file cannot be written.
 bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSet>& flights,
                  Transaction& tx) {
-    const Files& files = app.files();
     Shared& sh = app.shared();
     Origins& origins = app.context().origins();
-    auto keephere = [&](const std::string& path, const auto& ids) {
-        if (ids.described) return;
-        if (!files.exists(path)) {
-            // An identity file left without its data file: only what it remembers stays.
-            origins.writeidentified(path, nullptr, ids);
-            return;
-        }
-        std::string bytes = files.readall(path);
-        for (const std::string& p : {path, path + "backup"})
-            if (files.exists(p) && (p == path || files.readall(p) == bytes))
-                origins.writeidentified(p, &bytes, ids);
-    };
     BettorIdentities bettorids = origins.bettors(sh.savepath + "Bettors");
-    keephere(sh.savepath + "Bettors", bettorids);
+    keephere(app, sh.savepath + "Bettors", bettorids,
+             [&](const std::string& p) { return origins.bettors(p); });
     sh.datapath = drive;
     {
         Origins::Carried carried(origins, drive + "Bettors", bettorids);
@@ -568,7 +615,7 @@ bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSe
             const FlightSet& flight = flights[flightslot(r, n)];
             std::string local = betsname(sh.savepath, roundkeys[r], n);
             BetIdentities ids = origins.bets(local);
-            keephere(local, ids);
+            keephere(app, local, ids, [&](const std::string& p) { return origins.bets(p); });
             std::string bytes = betrecords(flight.rows);
             for (bool backup : {false, true}) {
                 std::string path = betsname(drive, roundkeys[r], n, backup);
@@ -581,6 +628,7 @@ bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSe
                 BetIdentities deletions;
                 deletions.deleted = ids.deleted;
                 deletions.deletedholds = ids.deletedholds;
+                deletions.outside = ids.outside;
                 origins.writeidentified(path, nullptr, deletions);
             }
         }
@@ -723,6 +771,7 @@ void frminit::cmdexport_Click() try {
         "Export Target Drive", "Export", disk);
     if (letter.empty()) return;
     const std::string drive = letter + ":/";
+    Origins::Transfer driveset(app_.context().origins(), drive);
     const std::string nothing = "Nothing was exported.";
     app_.msgbox("Insert blank disk into drive " + letter + ". Click OK when ready.", vbOKOnly,
                 "Export");
@@ -758,6 +807,7 @@ void frminit::cmdimport_Click() try {
     std::string letter = askdrive(app_, "Enter import drive letter", "Input Drive", "Import", disk);
     if (letter.empty()) return;
     const std::string drive = letter + ":/";
+    Origins::Transfer driveset(app_.context().origins(), drive);
     if (app_.msgbox("Insert export disk from another computer into drive " + letter +
                         ". Click OK when ready or Cancel.",
                     vbOKCancel, "Import Bettors, Bets") != vbOK)

@@ -201,6 +201,7 @@ TEST_F(BoardTest, BoardAfterEachBetIsTheBoardOfAColdReading) {
     EXPECT_EQ(shown(), cold());
     // Another program adds a bet behind the program's back; then the next bet.
     std::ofstream(folder.file("Round1 3Bets"), std::ios::app | std::ios::binary) << "2,7,1,40\r\n";
+    dialogs.ok("Round1 3Bets:\r\nadded: JONES-AL, Round1 flight 3, CARTER, WIN $40.00");
     place(7, "cmdwin", {3});
     auto after = shown();
     EXPECT_EQ(sh().summ(7).win, Money::dollars(2 + 1 + 40 + 2));

@@ -128,7 +128,9 @@ TEST_F(PlaceTest, FailedAppendLosesNothingAndClaimsNothing) {
     EXPECT_EQ(betsfile(3), "2,8,2,4\r\n");
     EXPECT_EQ(lines("lstbetsprior").size(), 1u);
     EXPECT_EQ(sh().newtotal, Money{});
-    EXPECT_EQ(sh().fileop, "Betsbackup Append");
+    // Met as the Bets file's identities are read beside it.
+    EXPECT_EQ(sh().fileop, "Bets Append");
+    EXPECT_TRUE(dialogs.shown.back().prompt.find("Round1 3Betsbackup") != std::string::npos);
     EXPECT_TRUE(c("cmddone").visible());
 }
 

@@ -160,6 +160,38 @@ bool pairsagree(const Snapshots& s) {
     return true;
 }
 
+// A record standing in both files of a Bets pair has one identity: for each record's text, the
+// identities the two identity files give it are the same as far as the fewer go.
+bool oneidentity(const Snapshots& s) {
+    using Byrecord = std::map<std::string, std::set<std::string>>;
+    auto live = [](const std::string& ids) {
+        Byrecord out;
+        for (size_t p = ids.find("\r\n"); p != std::string::npos && p + 2 < ids.size();) {
+            size_t end = ids.find("\r\n", p + 2);
+            std::string line = ids.substr(p + 2, end - p - 2);
+            p = end;
+            if (!line.empty() && line[0] == '?') line.erase(0, 1);
+            if (line.size() > 17 && line[0] != '-') out[line.substr(17)].insert(line.substr(0, 16));
+        }
+        return out;
+    };
+    for (auto& m : s)
+        for (auto& [name, bytes] : m) {
+            if (name.size() < 9 || name[0] != '.' || name.compare(name.size() - 8, 8, "Bets.ids"))
+                continue;
+            auto backup = m.find(name.substr(0, name.size() - 4) + "backup.ids");
+            if (backup == m.end()) continue;
+            Byrecord one = live(bytes), two = live(backup->second);
+            for (auto& [record, ids] : one) {
+                const std::set<std::string>& other = two[record];
+                size_t both = 0;
+                for (const std::string& id : ids) both += other.count(id);
+                if (both != std::min(ids.size(), other.size())) return false;
+            }
+        }
+    return true;
+}
+
 // About `count` calls from first to last, evenly spread, both ends included.
 std::set<long> spread(long first, long last, long count) {
     std::set<long> out{first, last};
@@ -189,7 +221,9 @@ int runfaults(const FaultCase& c) {
         TempFolder program(fastbase());
         before = runonce(c, program, Fault{Fault::Crash, 1}).after;
         EXPECT_NE(before, after);
-        EXPECT_TRUE(pairsagree(before) && pairsagree(after)) << "a pair disagrees";
+        EXPECT_TRUE((!c.pairsbefore || pairsagree(before)) && pairsagree(after))
+            << "a pair disagrees";
+        EXPECT_TRUE(oneidentity(before) && oneidentity(after)) << "a record with two identities";
         EXPECT_TRUE(wholelines(before) && wholelines(after)) << "a file is not whole records";
     }
     // Every call of a commit is tried in every mode; other calls (the reading) every stride-th,
@@ -205,6 +239,7 @@ int runfaults(const FaultCase& c) {
     auto check = [&](const Fault& mode, const Run& r) {
         ++runs;
         EXPECT_FALSE(hasleftovers(r.after)) << "temporaries left";
+        EXPECT_TRUE(oneidentity(r.after)) << "a record with two identities";
         bool isbefore = r.after == before, isafter = r.after == after;
         EXPECT_TRUE(isbefore || isafter) << "half applied";
         if (r.commits > 0) {

@@ -9,7 +9,7 @@
 // its commit point was on disk (or when the syncs failing from there on left it to the recovery),
 // either after a crash or power cut before that. A failure must show a file-error box; no
 // temporary file or journal may be left; every file is whole records and each Bets file agrees
-// with its Betsbackup.
+// with its Betsbackup, a record standing in both with one identity.
 #include <functional>
 #include <map>
 #include <string>
@@ -44,6 +44,9 @@ struct FaultCase {
     std::vector<const TempFolder*> others;
     // Every how many calls outside a commit a run is tried.
     long stride = 3;
+    // A Bets file and its Betsbackup agree before the operation (not where one was edited by
+    // hand and the operation puts it back).
+    bool pairsbefore = true;
 };
 
 // Runs the case clean and then at the seam's points; returns the number of runs.

@@ -43,8 +43,9 @@ TEST_F(BettorTest, AddStopsOneRowShortOfTheTableAndSkips999) {
     EXPECT_EQ(dialogs.shown.back().title, "Max Bettor Error");
     EXPECT_EQ(folder.read("Bettors"), bettorsfile(8) + "9,\"NINE\"\r\n");
 
+    // The bettors taken out by hand are named as the next write finds them.
     bettors("1,\"AnyBettor\"\r\n998,\"LAST\"\r\n");
-    dialogs.ok("NEXT added");
+    dialogs.ok("removed: NINE (bettor 9)").ok("NEXT added");
     type(ctl("txtbettorname"), "next");
     EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n998,\"LAST\"\r\n1000,\"NEXT\"\r\n");
 }

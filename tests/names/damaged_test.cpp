@@ -305,7 +305,7 @@ TEST_F(DamagedFilesTest, ErrorBoxesNameTheFileAndComeOncePerFilePerAction) {
     ctl("frmbettor", "cmdreturn").click();
     std::filesystem::remove(folder.file("Bettors"));
     std::filesystem::remove(folder.file("Bettorsbackup"));
-    dialogs.allow(" 53 File not found\r\nBettors");
+    dialogs.allow(" 53 File not found\r\nBettors").allow("changed outside the program");
     auto readonce = boxesof([&] { show("frmbettor"); });
     ASSERT_GE(readonce.size(), 1u);
     EXPECT_EQ(readonce[0].prompt, " 53 File not found\r\nBettors");

@@ -171,7 +171,9 @@ TEST_F(ScratchTest, AWriteFailureLeavesEveryFileAsBeforeAndRefundsNothing) {
     bets("Final", 2, "2,1,1,6\r\n");
     show("frmentries");
     scratch("FLT-A     SMITH-JOHN", "");  // then the file-error box
-    EXPECT_EQ(dialogs.shown.back().title, "Betsbackup Output");
+    // Met as the Bets file's identities are read beside it.
+    EXPECT_EQ(dialogs.shown.back().title, "Bets Output");
+    EXPECT_TRUE(dialogs.shown.back().prompt.find("Round3 1Betsbackup") != std::string::npos);
     EXPECT_EQ(betsfile("Round1", 1), "2,1,1,2\r\n3,2,1,1\r\n");
     EXPECT_EQ(betsfile("Round1", 1, true), "2,1,1,2\r\n3,2,1,1\r\n");
     EXPECT_EQ(betsfile("Round3", 1), "3,1,3,10\r\n");

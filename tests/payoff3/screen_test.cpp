@@ -390,6 +390,7 @@ TEST_F(PayWinners, FinishesThatCannotBePaidAreRefusedAndLeaveTheScreen) {
     }
     // Bettor 8's bet names no entry: the pools read are not the flight's pools.
     folder.write("Round1 1Bets", "8,99,1,50\r\n2,1,1,10\r\n3,2,2,10\r\n4,3,3,10\r\n");
+    dialogs.ok("changed: ADAMS-ANN, Round1 flight 1, ALPHA, WIN $20.00, now bettor 8");
     ctl("optflight", 1).click();
     enter("cmdwinner", 1);
     enter("cmdplace", 2);

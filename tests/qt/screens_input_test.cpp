@@ -31,6 +31,9 @@ class ScreenInput : public AppTest {
         app->start();
         app->form("frminit").control("cmdok").click();
         folder.write("Bettors", "1,\"AnyBettor\"\r\n2,\"SMITH-JOHN\"\r\n3,\"JONES-MARY\"\r\n");
+        // Put in place by hand: no identity file tells of it.
+        for (const char* ids : {".Bettors.ids", ".Bettorsbackup.ids"})
+            std::filesystem::remove(folder.file(ids));
     }
     // Opens a screen from the menu as the cashier does and returns its window.
     QWidget* open(const char* button, const char* form) {

@@ -43,6 +43,9 @@ TEST(Merge, BetsAreKnownByIdentityAndDeletionsTravelBothWays) {
         flight({bet(3, 1, 1, 2), bet(3, 2, 1, 5), bet(3, 1, 1, 2)}, {10, 11, 12}, {20});
     FlightSet drive =
         flight({bet(7, 1, 1, 2), bet(7, 4, 2, 1), bet(7, 2, 2, 9)}, {10, 30, 20}, {11});
+    // Both deletions were found made outside the program (lines taken out by hand).
+    here.ids.outside = {20};
+    drive.ids.outside = {11};
     FlightPlan plan = planflight(here, drive, links());
     EXPECT_EQ(plan.here, 1);         // 10
     EXPECT_EQ(plan.newbets, 1);      // 30
@@ -55,6 +58,14 @@ TEST(Merge, BetsAreKnownByIdentityAndDeletionsTravelBothWays) {
     EXPECT_EQ(plan.ids.live, (std::vector<Identity>{10, 12, 30}));
     EXPECT_EQ(plan.ids.deleted, (std::vector<Identity>{11, 20}));
     EXPECT_TRUE(plan.changed);
+    // Each is named: the bet removed here, and the drive's bet not imported (local numbers),
+    // and both stay marked.
+    EXPECT_EQ(plan.removedoutside.size(), 1u);
+    EXPECT_EQ(plan.removedoutside[0].amount, Money::dollars(5));
+    ASSERT_EQ(plan.deletedoutside.size(), 1u);
+    EXPECT_EQ(plan.deletedoutside[0].bettor, 3);
+    EXPECT_EQ(plan.deletedoutside[0].amount, Money::dollars(9));
+    EXPECT_EQ(plan.ids.outside, (std::vector<Identity>{11, 20}));
 
     // The same drive again: nothing changes.
     FlightSet after = here;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "records/filelines.h"
+#include "records/identityfile.h"
 #include "records/records.h"
 #include "recordstest.h"
 
@@ -102,6 +103,7 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_EQ(edited.unvouched, (std::vector<Identity>{edited.live[1]}));
     EXPECT_EQ(edited.deleted, (std::vector<Identity>{good.live[1]}));
     EXPECT_EQ(edited.deletedholds[good.live[1]], "1,2,3,5");
+    EXPECT_EQ(edited.outside, edited.deleted);  // taken out outside the program
     // The next write keeps that: the corrected bet never comes back under its old identity, and
     // the new one stays unvouched until an import settles it.
     append("2,1,1,1\r\n");
@@ -112,6 +114,7 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_EQ(after.live[2], good.live[2]);
     EXPECT_EQ(after.unvouched, (std::vector<Identity>{after.live[1]}));
     EXPECT_TRUE(deleted(after, good.live[1]));
+    EXPECT_EQ(after.outside, (std::vector<Identity>{good.live[1]}));  // and written so
     EXPECT_EQ(ids().live, after.live);  // given once, and kept from then on
 
     // A line taken out by hand (a refund) is deleted with what it held; lines moved and a line
@@ -136,13 +139,14 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_TRUE(deleted(lost, backup.live[0]));
     EXPECT_TRUE(deleted(lost, backup.live[1]));
 
-    // Another flight's identity file copied beside a file: not trusted, whatever it holds.
+    // Another flight's identity file copied beside a file: not trusted, whatever it holds, and
+    // none of the bets it names counts as deleted.
     folder.write("Round2 5Bets", folder.read("Round2 4Betsbackup"));
     folder.write(".Round2 5Bets.ids", folder.read(".Round2 4Betsbackup.ids"));
     BetIdentities copied = cx.origins().bets("C:\\Vantrope\\Round2 5Bets");
     EXPECT_FALSE(copied.described);
     EXPECT_EQ(copied.unvouched.size(), copied.live.size());
-    for (Identity id : ids(kBackup).live) EXPECT_TRUE(deleted(copied, id));
+    EXPECT_TRUE(copied.deleted.empty());
 }
 
 TEST_F(Origins, BettorsKeepTheirIdentityByNumberAndNameAndADeletedNumberStaysInUse) {
@@ -212,15 +216,62 @@ TEST_F(Origins, AnIdentityFileIsTrustedOnlyWithItsOwnLinesWholeAndEachIdentityOn
     stagebettoridentities(cx.files(), "C:\\Vantrope\\Bettors", &bettors, same);
     EXPECT_FALSE(cx.origins().bettors("C:\\Vantrope\\Bettors").described);
 
-    // A tab beside an identity in a file that is not trusted still names it: it stays deleted,
-    // and a bettor number named so stays in use.
+    // A file that is not trusted deletes nothing it names; a bettor number it names, beside a
+    // tab, stays in use.
     folder.write(".Round2 4Bets.ids", "ids2 damaged\r\n" + std::string("\t") +
                                           side.substr(side.find("\r\n") + 2, 16) + "\r\n");
     folder.write(".Round2 4Betsbackup.ids", "");
-    EXPECT_TRUE(deleted(ids(), good.live[0]));
+    EXPECT_FALSE(deleted(ids(), good.live[0]));
     folder.write(".Bettors.ids", "ids2 damaged\r\n-12\t0123456789abcdef\r\n");
     folder.write(".Bettorsbackup.ids", "");
     EXPECT_TRUE(cx.origins().bettors("C:\\Vantrope\\Bettors").deleted.count(12));
+}
+
+// A folder of the version before keeps no checks of its identity files: they are taken as its
+// own, and the first write there keeps the checks of all of them. From then on one put back from
+// an older copy is not this folder's own: it vouches for nothing and deletes nothing.
+TEST_F(Origins, AFolderFromTheVersionBeforeKeepsItsIdentityFilesAndThenChecksThem) {
+    const std::string other = "C:\\Vantrope\\Round2 5Bets";
+    append("1,1,1,2\r\n1,2,3,5\r\n");
+    {
+        Transaction tx(cx.files());
+        cx.files().replacefile(other, "1,1,2,7\r\n");
+        tx.commit();
+    }
+    std::remove(folder.file(".Vantrope.checks").c_str());
+    EXPECT_TRUE(ids().described);
+    const std::string older = folder.read(".Round2 4Bets.ids");
+    const std::string olderbackup = folder.read(".Round2 4Betsbackup.ids");
+    append("2,1,1,1\r\n");
+    EXPECT_TRUE(folder.exists(".Vantrope.checks"));
+    EXPECT_TRUE(cx.origins().bets(other).described);  // not written since, still its own
+
+    folder.write(".Round2 4Bets.ids", older);
+    folder.write(".Round2 4Betsbackup.ids", olderbackup);
+    BetIdentities put = ids();
+    EXPECT_FALSE(put.described);
+    EXPECT_EQ(put.unvouched.size(), 3u);
+    EXPECT_TRUE(put.deleted.empty());
+    EXPECT_TRUE(put.outside.empty());
+}
+
+// A deletion a change outside made is written so, with what it held where known, and read back
+// as one; marked twice, the file is not the program's and is not trusted.
+TEST(IdentityFile, ADeletionMadeOutsideIsReadBackAsOne) {
+    const std::string bets = "C:\\Vantrope\\Round1 1Bets";
+    const idfile::Contents data{true, "2,1,1,5\r\n"};
+    const std::vector<Identity> live = {0x11}, deleted = {0x22, 0x33}, outside = {0x33};
+    const std::map<Identity, std::string> holds = {{0x22, "2,1,1,4"}};
+    std::string body = idfile::betsbody(idfile::BetsText{live, nullptr, deleted, holds, outside},
+                                        idfile::records(data.bytes));
+    EXPECT_EQ(body,
+              "0000000000000011 2,1,1,5\r\n-0000000000000022 2,1,1,4\r\n-?0000000000000033\r\n");
+    idfile::Side side = idfile::parseside(bets, idfile::sidetext(bets, body), data);
+    EXPECT_TRUE(side.trusted);
+    EXPECT_EQ(side.outsidebets, outside);
+    EXPECT_EQ(side.deletedbets.size(), 2u);
+    std::string twice = "0000000000000011 2,1,1,5\r\n-?-0000000000000033\r\n";
+    EXPECT_FALSE(idfile::parseside(bets, idfile::sidetext(bets, twice), data).trusted);
 }
 
 TEST_F(Origins, ABlankLineTakenOutLeavesAnIdentityFileThatStillDescribesItsFile) {

@@ -92,17 +92,18 @@ TEST_F(Rewrite, ARestoreThatCannotBeCommittedReplacesNothing) {
     folder.write("Final 12Bets", "1,1,1,5\r\n");
     folder.write("Final 12Betsbackup", five);
     const std::string question = "Replace flight BLUE       Bets with Betsbackup?";
-    // Where the restore's commit starts, counted from the seam's reset: on the second, as the
-    // first also looks for the identity file it then makes.
-    long start = 0;
-    for (int restore = 0; restore < 2; ++restore) {
-        faults(cx.files()).setfault({});
-        dialogs.answer(vbYes, question).ok("Bet file replaced").answer(vbNo).answer(vbNo);
-        restorebackups(cx);
-        ASSERT_EQ(faults(cx.files()).commitspans().size(), 1u);
-        start = faults(cx.files()).commitspans()[0].first;
-        folder.write("Final 12Bets", "1,1,1,5\r\n");
-    }
+    // Where the restore's commit starts, counted from the seam's reset, once the files have
+    // their identity files.
+    dialogs.answer(vbYes, question).ok("Bet file replaced").answer(vbNo).answer(vbNo);
+    restorebackups(cx);
+    folder.write("Final 12Bets", "1,1,1,5\r\n");
+    faults(cx.files()).setfault({});
+    // The records taken out by hand are put back: nothing is told as changed.
+    dialogs.answer(vbYes, question).ok("Bet file replaced").answer(vbNo).answer(vbNo);
+    restorebackups(cx);
+    ASSERT_EQ(faults(cx.files()).commitspans().size(), 1u);
+    long start = faults(cx.files()).commitspans()[0].first;
+    folder.write("Final 12Bets", "1,1,1,5\r\n");
 
     sh().fileop = "Bets Input";
     faults(cx.files()).setfault({Fault::Fail, start, EIO, true});

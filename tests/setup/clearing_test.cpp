@@ -53,7 +53,9 @@ TEST_F(Clearing, BettorsWaitUntilNoRoundOrFlightHoldsBets) {
     init().control("cmdbettors").click();
     EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n");
 
+    // The bettor written in by hand is named as it is found.
     dialogs.answer(vbYes, "Clear and initialize Bettor file?")
+        .ok("Bettors:\r\nadded: SMITH-JO (bettor 3)")
         .ok("Bettor file cleared and initialized");
     init().control("cmdbettors").click();
     EXPECT_EQ(dialogs.shown.back().title, "Initialize Bettor");
@@ -93,6 +95,7 @@ TEST_F(Clearing, WorksInTheProgramFolderWhateverDataFolderWasChosen) {
     sh().datapath = "C:\\Vantrope\\Round1\\";
     folder.write("Round2 7Bets", "");
     dialogs.answer(vbYes, "Clear and initialize Bettor file?")
+        .ok("changed outside the program")
         .ok("Bettor file cleared and initialized");
     init().control("cmdbettors").click();
     EXPECT_EQ(folder.read("Bettors"), "1,\"AnyBettor\"\r\n");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "betting/betfiles.h"
@@ -14,6 +15,9 @@
 #include "setuptest.h"
 
 namespace vt::test {
+
+// The box of the changes made outside the program an action found.
+inline const char* const kChangedOutside = "were changed outside the program";
 
 inline const char* const kPlayers =
     "1,1,\"\",\"ADAMS\"\r\n2,1,\"\",\"BAKER\"\r\n3,2,\"\",\"CARTER\"\r\n4,2,\"\",\"DAVIS\"\r\n";
@@ -114,6 +118,19 @@ class Computer {
         menu.control("optflight", static_cast<int>(flight)).click();
         menu.control("cmdinit").click();
     }
+    // The menu's Use Backup Files for one flight of the current round: Bets and Bettors put
+    // back from their backups where asked, back to the setup screen.
+    void usebackup(long flight, bool bets, bool bettors = false) {
+        app->form("frminit").control("cmdok").click();
+        Form& menu = app->form("frmmenu");
+        menu.control("cmdbackup").click();
+        dialogs.answer(bets ? vbYes : vbNo, "Bets with Betsbackup?");
+        if (bets) dialogs.ok("Bet file replaced with Betsbackup file");
+        dialogs.answer(vbNo, "Replace Players").answer(bettors ? vbYes : vbNo, "Replace Bettors");
+        if (bettors) dialogs.ok("Bettors file replaced with Bettorsbackup file");
+        menu.control("optflight", static_cast<int>(flight)).click();
+        menu.control("cmdinit").click();
+    }
     // The setup screen's clearing of every Bets file, then of the bettors: a new event.
     void clearevent() {
         Form& init = app->form("frminit");
@@ -153,7 +170,15 @@ class Computer {
 
   private:
     void begin() {
-        app = std::make_unique<App>(AppEnvironment{folder.path(), &dialogs, &printed});
+        // The box naming what a file changed by hand held is told where a test asks for it.
+        dialogs.allow(kChangedOutside);
+        // Random identities, the same from run to run: a failure can be seen again.
+        static uint64_t computers = 0;
+        auto draws = std::make_shared<std::mt19937_64>(++computers);
+        app = std::make_unique<App>(AppEnvironment{.programfolder = folder.path(),
+                                                   .dialogs = &dialogs,
+                                                   .printsink = &printed,
+                                                   .identities = [draws] { return (*draws)(); }});
         dialogs.answer(vbNo, "Is a printer available");
         app->start();
         app->form("frminit").control("cmdok").click();

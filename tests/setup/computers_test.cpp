@@ -388,24 +388,17 @@ TEST_F(Computers, RandomTransfersCountEveryBetOnce) {
     for (size_t c = 0; c < pcs.size(); ++c) EXPECT_EQ(held(c), expected(c)) << "computer " << c;
 }
 
-// The same with identity files lost, swapped between rounds and cut short on the drive, a
-// computer set up from a copy without its hidden files, and the Bets files edited by hand (a
-// line taken out, a paper ticket added, an amount corrected) on several computers at once. Bets
-// may then be matched by what they hold, so two equal bets can become one, but never one bet
-// two: no pool here holds more bets of one kind than were taken and not refunded here (since
-// this computer still remembered the refund, and no import named a like bet it kept beside it),
-// and an import that leaves fewer bets of a kind than its set carried says how many it matched;
-// a set cut short is refused whole. At the end every computer exchanges with every other and all
-// hold the same bets.
-// The bets an import's last box names as kept beside a like deleted bet, each as the property
-// test below tells a bet ("Round1 1Bets/A-ONE/1/1/ 2"); the players are those of computers.h.
-std::vector<std::string> keptbeside(const std::string& told) {
+// The bets an import's last box names in the list under the heading that begins `heading`, each as
+// the property test below tells a bet ("Round1 1Bets/A-ONE/1/1/ 2"); the players are those of
+// computers.h.
+std::vector<std::string> namedin(const std::string& told, const std::string& heading) {
     std::vector<std::string> out;
-    size_t at = told.find("Kept, although");
+    size_t at = told.find(heading);
     if (at == std::string::npos) return out;
     const char* entries[] = {"", "ADAMS", "BAKER", "CARTER", "DAVIS"};
     const char* types[] = {"", "WIN", "PLACE", "SHOW"};
     std::string rest = told.substr(told.find("\r\n", at) + 2);
+    rest = rest.substr(0, rest.find("\r\n\r\n"));  // the list ends at the next heading
     for (size_t start = 0; start < rest.size();) {
         size_t end = std::min(rest.find("\r\n", start), rest.size());
         // "A-ONE, Round1 flight 1, ADAMS, WIN $2.00"
@@ -431,6 +424,19 @@ std::vector<std::string> keptbeside(const std::string& told) {
     return out;
 }
 
+// The same with identity files lost, swapped between rounds or copied in from another computer
+// and cut short on the drive, a computer set up from a copy without its hidden files, Use Backup
+// Files, a pair put back from an older copy, and the Bets files edited by hand (a line taken out,
+// a paper ticket added, an amount corrected) on several computers at once. Bets may then be
+// matched by what they hold, so two equal bets can become one, but never one bet two: no pool
+// here holds more bets of one kind than were taken and not refunded here (since this computer
+// still remembered the refund, and no import named a like bet it kept beside it), and an import
+// that leaves fewer bets of a kind than its set carried says how many it matched; a set cut
+// short is refused whole. No bet is lost without its name in a box: a bet an import removes for a
+// deletion made outside the program is named there, a pair put back names the bets it takes out
+// where they are found, and at the end, when every computer has exchanged with every other and
+// all hold the same bets, every bet taken is there but those refunded and those named as taken
+// for one.
 TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney) {
     const std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "";
     // Every computer knows every bettor by the same number, so that bettors whose identities
@@ -466,6 +472,25 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
     // identity files (it cannot remember a refund longer than that).
     std::vector<Kinds> refunded(pcs.size());
     std::map<std::string, Kinds> carried;  // by drive letter: the bets the set holds
+    // Every refund anywhere, and the bets of each kind removed by the program (Fix Files) and
+    // taken as one with another bet by what they hold, named so in an import's box.
+    Kinds everrefunded, removedbyprogram, takenasone;
+    // Per computer: the pairs kept aside to be put back, and the files whose identity files were
+    // lost, swapped or copied in (they may not remember what was taken out of them).
+    std::vector<std::map<std::string, std::string>> older(pcs.size());
+    std::vector<std::set<std::string>> untold(pcs.size());
+    const char* const entrynames[] = {"", "ADAMS", "BAKER", "CARTER", "DAVIS"};
+    const char* const typenames[] = {"", "WIN", "PLACE", "SHOW"};
+    // A bet as the boxes name it.
+    auto named = [&](const std::string& round, long flight, const std::string& bettor,
+                     const Bet& b) {
+        return bettor + ", " + round + " flight " + std::to_string(flight) + ", " +
+               entrynames[b.entry] + ", " + typenames[b.type] + " " + Format(b.amount, "$#,##0.00");
+    };
+    // How many bets a computer's file remembers as deleted.
+    auto deletions = [&](Computer& pc, const std::string& file) {
+        return pc.app->context().origins().bets("C:\\Vantrope\\" + file).deleted.size();
+    };
 
     std::mt19937 rng(20261210);
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
@@ -482,7 +507,7 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
     for (int step = 0; step < 220; ++step) {
         size_t c = pick(pcs.size());
         Computer& pc = *pcs[c];
-        size_t what = pick(33);
+        size_t what = pick(39);
         std::string letter = pick(2) ? "E" : "F";
         std::string round = rounds[pick(2)];
         long flight = static_cast<long>(pick(2)) + 1;
@@ -503,8 +528,17 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
             carried[letter] = held(pc);
         } else if (what < 22) {
             if (!carried.count(letter)) continue;
+            Kinds before = held(pc);
             pc.importfrom(letter);
             Kinds after = held(pc);
+            // A bet it removes for a deletion made outside the program is named; one the
+            // program removed anywhere is counted.
+            Kinds removednamed;
+            for (const std::string& k : namedin(pc.told(), "Removed here")) ++removednamed[k];
+            for (auto& [k, n] : before)
+                EXPECT_LE(n - after[k], removednamed[k] + removedbyprogram[k])
+                    << "step " << step << " " << k << ": " << pc.told();
+            for (const std::string& k : namedin(pc.told(), "Taken as one")) ++takenasone[k];
             // A bet of the set that is here fewer times than the set carries it was matched with
             // one here or was deleted here: the box says so.
             int missing = 0;
@@ -514,7 +548,7 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
             }
             EXPECT_LE(missing, toldnotadded(pc.told())) << "step " << step << ": " << pc.told();
             // A bet kept beside a like bet refunded here is named: the refund is told of again.
-            for (const std::string& k : keptbeside(pc.told()))
+            for (const std::string& k : namedin(pc.told(), "Kept, although"))
                 if (refunded[c][k] > 0) --refunded[c][k];
         } else if (what < 24) {
             // A bet removed in Fix Files (the first of the flight), refunded here.
@@ -522,16 +556,23 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
             if (lines.empty() || round != "Round1") continue;
             Bet b = linebet(lines[0].fields).bet;
             pc.fixremove(flight, 1);
-            ++refunded[c][kind(file, pc.bettors()[b.bettor], b)];
+            const std::string k = kind(file, pc.bettors()[b.bettor], b);
+            ++refunded[c][k];
+            ++everrefunded[k];
+            ++removedbyprogram[k];
         } else if (what < 26) {
             // Both identity files of a flight lost: its refunds are forgotten with them.
             std::filesystem::remove(pc.folder.file("." + file + ".ids"));
             std::filesystem::remove(pc.folder.file("." + file + "backup.ids"));
             forget(file);
+            untold[c].insert(file);
         } else if (what < 27) {
             // The two rounds' identity files of a flight swapped: both files' refunds are
             // forgotten with them.
-            for (const char* r : rounds) forget(betsfile(r, flight));
+            for (const char* r : rounds) {
+                forget(betsfile(r, flight));
+                untold[c].insert(betsfile(r, flight));
+            }
             for (const char* end : {"Bets.ids", "Betsbackup.ids"}) {
                 std::string one = "." + std::string(rounds[0]) + " " + std::to_string(flight) + end,
                             two = "." + std::string(rounds[1]) + " " + std::to_string(flight) + end;
@@ -558,7 +599,7 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
             // added, or an amount corrected (the old bet refunded, the new one taken).
             auto lines = filelines(pc.read(file), FileKind::Bets);
             auto names = pc.bettors();
-            std::string bytes;
+            std::string bytes, out;
             size_t at = lines.empty() ? 0 : pick(lines.size());
             for (size_t i = 0; i < lines.size(); ++i) {
                 Bet b = linebet(lines[i].fields).bet;
@@ -566,7 +607,8 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
                     bytes += lines[i].text + "\r\n";
                     continue;
                 }
-                ++refunded[c][kind(file, names[b.bettor], b)];
+                out = kind(file, names[b.bettor], b);
+                ++everrefunded[out];
                 if (what == 31) {
                     b.amount = b.amount + Money::dollars(2);
                     bytes += betrecord(b);
@@ -581,14 +623,86 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
             } else if (lines.empty()) {
                 continue;
             }
+            // A bet its identity files told of is remembered as refunded when taken out; one
+            // typed in by hand since is not known anywhere.
+            BetIdentities was = pc.app->context().origins().bets("C:\\Vantrope\\" + file);
+            bool known = !out.empty() && !hasidentity(was.given, was.live[at]);
             pc.folder.write(file, bytes);
             pc.folder.write(file + "backup", bytes);
-        } else if (pcs.size() == 3) {
+            bool found = deletions(pc, file) > was.deleted.size();
+            if (found) ++refunded[c][out];
+            EXPECT_TRUE(found == known || untold[c].count(file)) << "step " << step;
+        } else if (what == 32) {
             // A fourth computer set up from a copy of this one without its hidden files.
+            if (pcs.size() > 3) continue;
             pcs.push_back(std::make_unique<Computer>(Computer::CopyOf{pc, false}, base));
             refunded.push_back({});
+            older.push_back({});
+            untold.push_back({});
+            for (const char* r : rounds)
+                for (long n : {1L, 2L}) untold.back().insert(betsfile(r, n));
+        } else if (what < 35) {
+            // A line of the Bets file alone taken out by mistake and put back with Use Backup
+            // Files (the current round's): the bet is the bet it was, nothing changes.
+            auto lines = filelines(pc.read(file), FileKind::Bets);
+            if (lines.empty() || round != "Round1") continue;
+            std::string bytes;
+            size_t at = pick(lines.size());
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (i != at) bytes += lines[i].text + "\r\n";
+            pc.folder.write(file, bytes);
+            pc.usebackup(flight, true);
+            EXPECT_EQ(pc.read(file), pc.read(file + "backup")) << "step " << step;
+        } else if (what < 36) {
+            // A copy of a flight's pair kept aside.
+            older[c][file] = pc.read(file);
+        } else if (what < 38) {
+            // The pair put back from the copy kept aside, once an export has told of the files
+            // as they stand: the bets taken since read as taken out by hand (refunded here where
+            // the file remembers them), the ones refunded since as typed in; the export that finds
+            // it names each bet taken out.
+            auto copy = older[c].find(file);
+            if (copy == older[c].end()) continue;
+            pc.exportto(letter);
+            auto names = pc.bettors();
+            std::map<std::string, std::vector<std::string>> now, then;  // kind -> named
+            for (auto* side : {&now, &then})
+                for (const FileLine& l :
+                     filelines(side == &now ? pc.read(file) : copy->second, FileKind::Bets)) {
+                    Bet b = linebet(l.fields).bet;
+                    (*side)[kind(file, names[b.bettor], b)].push_back(
+                        named(round, flight, names[b.bettor], b));
+                }
+            size_t remembered = deletions(pc, file);
+            pc.folder.write(file, copy->second);
+            pc.folder.write(file + "backup", copy->second);
+            bool found = deletions(pc, file) > remembered, removes = false;
+            for (auto& [k, list] : now) removes = removes || list.size() > then[k].size();
+            EXPECT_TRUE(found || untold[c].count(file) || !removes) << "step " << step;
+            pc.exportto(letter);
+            carried[letter] = held(pc);
+            for (auto& [k, list] : now)
+                for (size_t n = then[k].size(); n < list.size(); ++n) {
+                    ++everrefunded[k];
+                    if (!found) continue;
+                    ++refunded[c][k];
+                    // Named as taken out, or as changed where a bet typed in stands in its place.
+                    EXPECT_TRUE(pc.dialogs.saw("removed: " + list[n]) ||
+                                pc.dialogs.saw("changed: " + list[n] + ", now"))
+                        << "step " << step << ": " << list[n];
+                }
+            for (auto& [k, list] : then)
+                if (list.size() > now[k].size()) taken[k] += int(list.size() - now[k].size());
         } else {
-            continue;
+            // A flight's identity files copied in from another computer: not this one's, they
+            // vouch for nothing, and this computer's refunds of the file are forgotten with its
+            // own.
+            size_t from = pick(pcs.size());
+            if (from == c) continue;
+            for (const std::string& ids : {"." + file + ".ids", "." + file + "backup.ids"})
+                if (pcs[from]->folder.exists(ids)) pc.folder.write(ids, pcs[from]->read(ids));
+            forget(file);
+            untold[c].insert(file);
         }
         for (size_t k = 0; k < pcs.size(); ++k)
             for (auto& [kindof, n] : held(*pcs[k]))
@@ -602,8 +716,12 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
                 if (from != to) {
                     from->exportto("E");
                     to->importfrom("E");
+                    for (const std::string& k : namedin(to->told(), "Taken as one"))
+                        ++takenasone[k];
                 }
     for (auto& pc : pcs) EXPECT_EQ(held(*pc), held(*pcs[0]));
+    Kinds end = held(*pcs[0]);
+    for (auto& [k, n] : taken) EXPECT_GE(end[k], n - everrefunded[k] - takenasone[k]) << k;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(GoToMenu, AFreshFolderGetsExactlyTheCurrentRoundsFiles) {
     auto expected = roundfiles("Round1");
     for (const char* n :
          {"Init", "Results", "Round1", "Players", "Playersbackup", "Bettors", "Bettorsbackup",
-          ".Bettors.ids", ".Bettorsbackup.ids", FolderLock::kLockName})
+          ".Bettors.ids", ".Bettorsbackup.ids", ".Vantrope.checks", FolderLock::kLockName})
         expected.push_back(n);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names(folder.path()), expected);

@@ -59,6 +59,11 @@ TEST_F(HandEdits, OneCorrectionByHandLeavesTheOtherBetsOfItsFileTheirIdentities)
     size_t printed = b.printed.docs.size();
 
     carry(b, a);
+    // B's export found the correction, and named it once.
+    EXPECT_TRUE(
+        b.dialogs.saw("Round1 1Bets and Round1 1Betsbackup:\r\nchanged: BROWN-AL, Round1 "
+                      "flight 1, ADAMS, WIN $3.00, now BROWN-AL, Round1 flight 1, ADAMS, "
+                      "WIN $4.00"));
     EXPECT_EQ(heldbets(a), (std::multiset<std::string>{"Round1 1Bets BROWN-AL 1/1 4.00",
                                                        "Round1 1Bets SMITH-JO 1/1 5.00"}));
     EXPECT_TRUE(has(a.told(), "Bets added: 2\r\nBets already here: 0\r\nBettors")) << a.told();
@@ -73,6 +78,9 @@ TEST_F(HandEdits, OneCorrectionByHandLeavesTheOtherBetsOfItsFileTheirIdentities)
     EXPECT_FALSE(has(b.told(), "removed here")) << b.told();
     EXPECT_TRUE(has(b.told(), "Bets added: 0\r\nBets already here: 2\r\n")) << b.told();
     EXPECT_EQ(b.printed.docs.size(), printed);  // no refund printed on B
+    size_t boxes = 0;
+    for (const auto& shown : b.dialogs.shown) boxes += has(shown.prompt, kChangedOutside);
+    EXPECT_EQ(boxes, 1u);
 }
 
 // Two equal bets taken independently are two bets, also where a correction by hand on one
@@ -154,6 +162,77 @@ TEST_F(HandEdits, ACopyWithoutHiddenFilesAndTwoEqualBetsElsewhereEndAlike) {
     carry(c, b);
     EXPECT_EQ(heldbets(b), heldbets(c));
     EXPECT_EQ(win(c), "7.00");
+}
+
+// On C a paper ticket typed into both Bets files; later a line taken out of the Bets file alone
+// by mistake, and a bettor out of the Bettors file alone, both put back with Use Backup Files.
+// The restored bet is the bet it was, so B's refund of it reaches it on every computer; the
+// restored bettor keeps his identity; the ticket typed in is named once, the line put back never.
+TEST_F(HandEdits, UseBackupFilesPutsBackTheBetItWasSoARefundElsewhereReachesIt) {
+    Computer a(kTwo), b(kTwo), c(kTwo);
+    c.take("Round1", 1, Bet{2, 1, 1, Money::dollars(5)});
+    c.take("Round1", 1, Bet{3, 2, 1, Money::dollars(3)});
+    const std::vector<std::pair<Computer*, Computer*>> mesh = {{&c, &a}, {&c, &b}, {&a, &b},
+                                                               {&b, &c}, {&a, &c}, {&b, &a}};
+    for (auto [from, to] : mesh) carry(*from, *to);
+    edit(c, 1, c.read("Round1 1Bets") + "3,1,3,2\r\n");  // BROWN-AL's $2 SHOW, by hand
+    c.folder.write("Round1 1Bets", "3,2,1,3\r\n3,1,3,2\r\n");
+    const std::string bettorids = c.read(".Bettors.ids");
+    c.folder.write("Bettors", "1,\"AnyBettor\"\r\n2,\"SMITH-JO\"\r\n");
+    c.usebackup(1, true, true);
+    EXPECT_EQ(c.read("Round1 1Bets"), c.read("Round1 1Betsbackup"));
+    EXPECT_EQ(c.read(".Bettors.ids"), bettorids);
+    EXPECT_TRUE(c.dialogs.saw("added: BROWN-AL, Round1 flight 1, ADAMS, SHOW $2.00"));
+    EXPECT_FALSE(c.dialogs.saw("removed: SMITH-JO"));
+
+    refund(b, "SMITH-JO", "$5.00");
+    for (int round = 0; round < 2; ++round)
+        for (auto [from, to] : mesh) carry(*from, *to);
+    for (Computer* pc : {&a, &b, &c}) {
+        EXPECT_EQ(heldbets(*pc), (std::multiset<std::string>{"Round1 1Bets BROWN-AL 1/3 2.00",
+                                                             "Round1 1Bets BROWN-AL 2/1 3.00"}));
+        EXPECT_EQ(pc->bettors(), b.bettors());
+        EXPECT_FALSE(pc->dialogs.saw("Kept, although")) << pc->told();
+    }
+}
+
+// A's Bets pair put back by hand from a copy made before its last two bets: they read as taken
+// out by hand. A names them where it finds them; B and C name them as they remove them; A's import
+// of a set that still holds them names them as not imported. No computer keeps them.
+TEST_F(HandEdits, AnOlderCopyPutBackIsNamedWhereverItsBetsGo) {
+    Drive f{"F"};
+    Computer a(kTwo), b(kTwo), c(kTwo);
+    a.take("Round1", 1, Bet{2, 1, 1, Money::dollars(5)});
+    a.take("Round1", 1, Bet{3, 2, 1, Money::dollars(3)});
+    const std::string older = a.read("Round1 1Bets");
+    a.take("Round1", 1, Bet{2, 2, 3, Money::dollars(2)});
+    a.take("Round1", 1, Bet{3, 1, 3, Money::dollars(6)});
+    carry(a, b);
+    carry(a, c);
+    b.exportto("F");  // a set that still holds all four
+    const std::string gone =
+        "SMITH-JO, Round1 flight 1, BAKER, SHOW $2.00\r\nBROWN-AL, Round1 flight 1, ADAMS, SHOW "
+        "$6.00";
+    edit(a, 1, older);
+    a.exportto("E");
+    EXPECT_TRUE(a.dialogs.saw(
+        "Round1 1Bets and Round1 1Betsbackup:\r\nremoved: " + gone.substr(0, gone.find('\r')) +
+        "\r\nremoved: " + gone.substr(gone.find('\n') + 1)));
+    b.importfrom("E");
+    EXPECT_TRUE(has(b.told(), "complete: check the bets named below against the tickets"));
+    EXPECT_TRUE(has(b.told(), "removed here: 2")) << b.told();
+    EXPECT_TRUE(has(b.told(), "an older copy put back; check that each was refunded):\r\n" + gone))
+        << b.told();
+    carry(b, c);
+    EXPECT_TRUE(has(c.told(), "check that each was refunded):\r\n" + gone)) << c.told();
+    a.importfrom("F");
+    EXPECT_TRUE(has(a.told(), "Not imported: taken out of the file here outside the program"))
+        << a.told();
+    EXPECT_TRUE(has(a.told(), "check that each was refunded):\r\n" + gone)) << a.told();
+    for (Computer* pc : {&a, &b, &c}) {
+        EXPECT_EQ(pools(*pc), (std::map<std::string, std::string>{{"Round1 1Bets WIN", "8.00"}}));
+        EXPECT_EQ(heldbets(*pc), heldbets(a));
+    }
 }
 
 // An empty stick, or one without the set's Bettors file, is refused naming that file, and a bettor

@@ -480,6 +480,9 @@ TEST_F(Identities, ARefusalAfterYesToThePlayersLeavesThePlayersHere) {
         a.folder.write("Round1 1Bets", "");
         a.folder.write("Round1 1Betsbackup", "");
         a.take("Round1", 1, c.bet);
+        // The bet the first case took, emptied out by hand, is named when the next bet finds it.
+        EXPECT_EQ(a.dialogs.saw("removed: bettor 7, Round1 flight 1, ADAMS, WIN $2.00"),
+                  &c != &cases[0]);
         a.exportto("E");
         const auto before = snapshot(b.folder);
         b.askimport(vbYes).ok("E:\\Round1 1Bets, line 1 holds a bet ");

@@ -179,6 +179,59 @@ TEST_F(LostIdentities, TwoRoundsIdentityFilesSwappedWhereTheirBetsAreAlikeDoNotM
     EXPECT_EQ(win(a, "Round2 1Bets"), "5.00");
 }
 
+// A's identity files of a flight replaced by B's (copied over from the other computer): they are
+// not A's own, so they vouch for nothing and delete nothing. B's $6 SHOW for BROWN-AL, never
+// refunded, stays on all three, and A's bets are matched by what they hold, named.
+TEST_F(LostIdentities, AnotherComputersIdentityFilesDeleteNothingHere) {
+    Computer a(kThree), b(kThree), c(kThree);
+    a.take("Round1", 2, Bet{2, 3, 1, Money::dollars(5)});
+    a.take("Round1", 2, Bet{3, 4, 1, Money::dollars(4)});
+    carry(a, b);
+    carry(a, c);
+    b.take("Round1", 2, Bet{3, 4, 3, Money::dollars(6)});
+    for (const char* ids : {".Round1 2Bets.ids", ".Round1 2Betsbackup.ids"})
+        a.folder.write(ids, b.read(ids));
+    const std::vector<std::pair<Computer*, Computer*>> mesh = {{&a, &b}, {&b, &c}, {&c, &a},
+                                                               {&b, &a}, {&c, &b}, {&a, &c}};
+    for (int round = 0; round < 2; ++round)
+        for (auto [from, to] : mesh) {
+            carry(*from, *to);
+            EXPECT_FALSE(has(to->told(), "removed here")) << to->told();
+        }
+    EXPECT_TRUE(b.dialogs.saw("their identities were lost): 2"));
+    EXPECT_TRUE(b.dialogs.saw("one ticket):\r\nSMITH-JO, Round1 flight 2, CARTER, WIN $5.00"));
+    for (Computer* pc : {&a, &b, &c})
+        EXPECT_EQ(heldbets(*pc), (std::multiset<std::string>{"Round1 2Bets BROWN-AL 4/1 4.00",
+                                                             "Round1 2Bets BROWN-AL 4/3 6.00",
+                                                             "Round1 2Bets SMITH-JO 3/1 5.00"}));
+}
+
+// Both identity files of A's flight with one line doubled (one identity given to two records):
+// they vouch for nothing and delete nothing; B matches A's bets by what they hold and names each.
+TEST_F(LostIdentities, IdentityFilesWithALineDoubledDeleteNothingAndTheirBetsAreMatched) {
+    Computer a(kThree), b(kThree);
+    ninedollars(a);
+    carry(a, b);
+    for (const char* ids : {".Round1 1Bets.ids", ".Round1 1Betsbackup.ids"}) {
+        std::string bytes = a.read(ids);
+        size_t second = bytes.find("\r\n") + 2, third = bytes.find("\r\n", second) + 2;
+        a.folder.write(ids, bytes.substr(0, third) + bytes.substr(second));
+    }
+    carry(a, b);
+    EXPECT_FALSE(has(b.told(), "removed here")) << b.told();
+    EXPECT_TRUE(has(b.told(),
+                    "Bets added: 0\r\nBets already here: 0\r\nBets matched by bettor, "
+                    "player/team, type and amount (their identities were lost): 3"))
+        << b.told();
+    EXPECT_TRUE(has(b.told(),
+                    "one ticket):\r\nSMITH-JO, Round1 flight 1, ADAMS, WIN $5.00\r\n"
+                    "BROWN-AL, Round1 flight 1, BAKER, WIN $3.00\r\nBROWN-AL"))
+        << b.told();
+    carry(b, a);
+    for (Computer* pc : {&a, &b}) EXPECT_EQ(win(*pc), "9.00");
+    EXPECT_EQ(heldbets(a), heldbets(b));
+}
+
 TEST_F(LostIdentities, ADriveBetsFileEmptiedOrMissingBesideItsIdentityFileIsRefused) {
     Computer a(kThree);
     Computer b("1,\"AnyBettor\"\r\n");

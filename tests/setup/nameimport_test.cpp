@@ -137,6 +137,8 @@ TEST_P(SavedLists, AddWholeNamesAndRefuseTheRestByName) {
     selectall();
     imp().control("lstoutfile").setlistindex(c.players ? 1 : 0);
     imp().control("optflight", 1).click();
+    // SMITH-JO was written in by hand: the write that finds him names him first.
+    if (!c.players) dialogs.ok("Bettors:\r\nadded: SMITH-JO (bettor 2)");
     imp().control("cmdimport").click();
     EXPECT_EQ(log(), c.log);
     EXPECT_EQ(folder.read("Bettors"), c.players ? bettors : bettors + c.added);

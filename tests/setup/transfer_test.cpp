@@ -51,7 +51,12 @@ TEST_F(Transfer, ExportWritesTheSetAndOnlyFlightsWithBets) {
     sh().curround = "Round3";
     sh().datapath =
         "C:\\Vantrope\\Round1\\";  // another folder was chosen: the program folder is exported
-    exportto();
+    // The bettor written in by hand is named as the export finds him.
+    dialogs.type("e", kExportPrompt)
+        .ok("Insert blank disk into drive E. Click OK when ready.")
+        .ok("Bettors:\r\nadded: SMITH (bettor 5)")
+        .ok("All Bets, Entries, and Bettors written to drive E:");
+    init().control("cmdexport").click();
     EXPECT_EQ(drive.read("Players"), kPlayers);
     EXPECT_EQ(drive.read("Playersbackup"), kPlayers);
     EXPECT_EQ(drive.read("Bettors"), "1,\"AnyBettor\"\r\n5,\"SMITH\"\r\n");
@@ -102,6 +107,9 @@ class Import : public Transfer {
         drive.write("Round1 1Bets", "5,1,1,2\r\n9,2,2,3\r\n2,1,3,1\r\n1,2,1,5\r\n");
         drive.write("Final 3Bets", "5,3,1,0.5\r\n");
         vt::test::describedrive(app->context().origins(), app->files(), "E");
+        // The files here were put in place by hand: no identity file tells of them.
+        for (const char* ids : {".Bettors.ids", ".Bettorsbackup.ids"})
+            std::filesystem::remove(folder.file(ids));
     }
 };
 
