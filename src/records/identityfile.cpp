@@ -275,7 +275,7 @@ bool pairholds(const Files& files, const std::string& pair, const std::string& b
 }
 
 std::string_view Side::bodycheck() const {
-    return body >= 18 ? std::string_view(bytes).substr(body - 18, 16) : std::string_view();
+    return body >= 18 ? std::string_view(*bytes).substr(body - 18, 16) : std::string_view();
 }
 
 Side readside(const Files& files, const std::string& logical, const Contents& data) {
@@ -286,8 +286,8 @@ Side readside(const Files& files, const std::string& logical, const Contents& da
 Side parseside(const std::string& logical, std::string bytes, const Contents& data) {
     Side s;
     s.exists = true;
-    s.bytes = std::move(bytes);
-    std::string_view all(s.bytes);
+    s.bytes = std::make_unique<const std::string>(std::move(bytes));
+    std::string_view all(*s.bytes);
     size_t firstend = all.find("\r\n");
     Kind kind = s.kind = kindof(logical);
     std::string_view first = all.substr(0, firstend);
@@ -319,7 +319,7 @@ void distrust(Side& s) {
     s.deletedbettors.clear();
     s.outsidebets.clear();
     if (!s.named.empty() || !s.numbers.empty()) return;
-    std::string_view all(s.bytes);
+    std::string_view all(*s.bytes);
     size_t firstend = all.find("\r\n");
     collectnamed(bodylines(firstend == std::string_view::npos ? all : all.substr(firstend + 2)),
                  s.kind, s);

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,13 +104,14 @@ struct BettorLine {
 // An identity file as read. `trusted` when it is in the program's form, its own lines' check
 // matches, it was written for the data file it lies beside (by name), and no identity or bettor
 // number is given twice; only then are the lines given. An earlier-form file is trusted only
-// while it describes its data file byte for byte. The views point into `bytes`: a Side is not
-// copied, only moved (its bytes' storage moves with it).
+// while it describes its data file byte for byte. The views point into `bytes`.
 struct Side {
     Kind kind = Kind::none;
     bool exists = false, trusted = false;
     bool earlier = false;  // in the earlier form: the lines give no record texts
-    std::string bytes;
+    // The file's bytes, held on the heap: they stay where they are however the Side moves, so
+    // the views below (and those a caller took) keep pointing into them.
+    std::unique_ptr<const std::string> bytes = std::make_unique<const std::string>();
     std::vector<BetLine> bets;
     std::vector<BettorLine> bettors;
     std::map<Identity, std::string_view> deletedbets;  // a deleted bet's record, "" unknown
@@ -121,12 +123,6 @@ struct Side {
     std::vector<long long> numbers;
     std::string_view bodycheck() const;  // the check its first line gives of its lines
     size_t body = 0;                     // where the lines after the first start
-
-    Side() = default;
-    Side(Side&&) = default;
-    Side& operator=(Side&&) = default;
-    Side(const Side&) = delete;
-    Side& operator=(const Side&) = delete;
 };
 
 // Reads the identity file of `logical` (none: a Side that does not exist), checked against the

@@ -512,7 +512,7 @@ void BetsWrite::readbefore() {
         Side own = raw_ ? parseside(logical_, std::move(*raw_), old_) : Side{};
         vouchfor(st_, logical_, old_, own);
         if (own.trusted) {
-            oldbody_ = own.bytes.substr(own.body);
+            oldbody_ = own.bytes->substr(own.body);
             oldbodycheck_ = own.bodycheck();
         }
         was_ = readbets(files_, st_, logical_, own, oldrecs_);

@@ -266,10 +266,17 @@ TEST(IdentityFile, ADeletionMadeOutsideIsReadBackAsOne) {
                                         idfile::records(data.bytes));
     EXPECT_EQ(body,
               "0000000000000011 2,1,1,5\r\n-0000000000000022 2,1,1,4\r\n-?0000000000000033\r\n");
-    idfile::Side side = idfile::parseside(bets, idfile::sidetext(bets, body), data);
+    // Moved about (into a vector that grows), it still reads its records out of its own bytes.
+    std::vector<idfile::Side> moved;
+    for (int i = 0; i < 5; ++i)
+        moved.push_back(idfile::parseside(bets, idfile::sidetext(bets, body), data));
+    idfile::Side side = std::move(moved.front());
     EXPECT_TRUE(side.trusted);
     EXPECT_EQ(side.outsidebets, outside);
-    EXPECT_EQ(side.deletedbets.size(), 2u);
+    ASSERT_EQ(side.deletedbets.size(), 2u);
+    EXPECT_EQ(side.deletedbets.at(0x22), "2,1,1,4");
+    ASSERT_EQ(side.bets.size(), 1u);
+    EXPECT_EQ(side.bets[0].record, "2,1,1,5");
     std::string twice = "0000000000000011 2,1,1,5\r\n-?-0000000000000033\r\n";
     EXPECT_FALSE(idfile::parseside(bets, idfile::sidetext(bets, twice), data).trusted);
 }
