@@ -61,13 +61,15 @@ Outcome readnamefile(Context& cx, const std::string& path, FileKind kind, size_t
 
 }  // namespace
 
-Outcome readentries(Context& cx) {
+Outcome readentries(Context& cx) { return readentries(cx, cx.shared().datapath); }
+
+Outcome readentries(Context& cx, const std::string& folder) {
     Shared& sh = cx.shared();
     for (size_t i = 1; i <= sh.entries.size(); ++i) sh.entries(i) = Entry{};
     sh.fileop = "Players Input";
     sh.nextentrynbr = 1;
     sh.nextentryrow = 1;
-    const std::string path = sh.datapath + "Players";
+    const std::string path = folder + "Players";
     return readnamefile(cx, path, FileKind::Players, 3, sh.entriescomplete,
                         [&](const FileLine& line, long long number, const std::string& name,
                             size_t i) -> std::optional<Outcome> {
@@ -98,12 +100,14 @@ Outcome readentries(Context& cx) {
                         });
 }
 
-Outcome writeentries(Context& cx) {
+Outcome writeentries(Context& cx) { return writeentries(cx, cx.shared().datapath); }
+
+Outcome writeentries(Context& cx, const std::string& folder) {
     Shared& sh = cx.shared();
     sh.fileop = "Players Output";
     sh.fileok = false;
     if (!sh.entriescomplete) {
-        refuserewrite(cx, sh.datapath + "Players", FileKind::Players);
+        refuserewrite(cx, folder + "Players", FileKind::Players);
         return Outcome::boxed();
     }
     long row = 1, nbr = 1;
@@ -125,10 +129,10 @@ Outcome writeentries(Context& cx) {
         }
         sh.nextentryrow = row;
         sh.nextentrynbr = nbr;
-        cx.files().replacefile(sh.datapath + "Players", out.bytes());
+        cx.files().replacefile(folder + "Players", out.bytes());
         sh.fileop = "Playersbackup output";
         tx.title(sh.fileop);
-        cx.files().replacefile(sh.datapath + "Playersbackup", out.bytes());
+        cx.files().replacefile(folder + "Playersbackup", out.bytes());
     } catch (const FileError& e) {
         cx.fileerrorbox(e);
         return Outcome::boxed();
@@ -138,13 +142,15 @@ Outcome writeentries(Context& cx) {
     return Outcome::done();
 }
 
-Outcome readbettors(Context& cx) {
+Outcome readbettors(Context& cx) { return readbettors(cx, cx.shared().datapath); }
+
+Outcome readbettors(Context& cx, const std::string& folder) {
     Shared& sh = cx.shared();
     for (size_t i = 1; i <= sh.bettors.size(); ++i) sh.bettors(i) = Bettor{};
     sh.fileop = "Bettors Input";
     sh.nextticket = 1;
     sh.nbettors = 0;
-    const std::string path = sh.datapath + "Bettors";
+    const std::string path = folder + "Bettors";
     return readnamefile(cx, path, FileKind::Bettors, 1, sh.bettorscomplete,
                         [&](const FileLine&, long long number, const std::string& name,
                             size_t i) -> std::optional<Outcome> {
@@ -163,12 +169,12 @@ Outcome readbettors(Context& cx) {
 
 namespace {
 
-Outcome writebettorsfile(Context& cx, bool withbackup) {
+Outcome writebettorsfile(Context& cx, const std::string& folder, bool withbackup) {
     Shared& sh = cx.shared();
     sh.fileop = "Bettors Output";
     sh.fileok = false;
     if (!sh.bettorscomplete) {
-        refuserewrite(cx, sh.datapath + "Bettors", FileKind::Bettors);
+        refuserewrite(cx, folder + "Bettors", FileKind::Bettors);
         return Outcome::boxed();
     }
     long next = 2, count = 1;
@@ -190,14 +196,14 @@ Outcome writebettorsfile(Context& cx, bool withbackup) {
         }
         sh.nextticket = next;
         sh.nbettors = count;
-        cx.files().replacefile(sh.datapath + "Bettors", out);
+        cx.files().replacefile(folder + "Bettors", out);
         // Bettorsbackup is kept in step with Bettors on every change, except two: Fix Files'
         // Remove Selected Member/ Bettor touches Bettors alone (the backup can then restore a
         // bettor removed by mistake), and the export writes no Bettorsbackup to the drive.
         if (withbackup) {
             sh.fileop = "Bettorsbackup output";
             tx.title(sh.fileop);
-            cx.files().replacefile(sh.datapath + "Bettorsbackup", out);
+            cx.files().replacefile(folder + "Bettorsbackup", out);
         }
     } catch (const FileError& e) {
         cx.fileerrorbox(e);
@@ -210,8 +216,10 @@ Outcome writebettorsfile(Context& cx, bool withbackup) {
 
 }  // namespace
 
-Outcome writebettors(Context& cx) { return writebettorsfile(cx, true); }
+Outcome writebettors(Context& cx) { return writebettorsfile(cx, cx.shared().datapath, true); }
 
-Outcome writebettorsonly(Context& cx) { return writebettorsfile(cx, false); }
+Outcome writebettorsonly(Context& cx, const std::string& folder) {
+    return writebettorsfile(cx, folder, false);
+}
 
 }  // namespace vt

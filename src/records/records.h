@@ -32,12 +32,17 @@ struct Outcome {
     static Outcome baddata(long line = 0) { return {false, false, line}; }
 };
 
+// The Players and Bettors files of the data folder (`datapath`), or of the folder named (a
+// transfer's drive, "E:\"), read into and written from the tables.
 Outcome readentries(Context& cx);
+Outcome readentries(Context& cx, const std::string& folder);
 Outcome writeentries(Context& cx);
+Outcome writeentries(Context& cx, const std::string& folder);
 Outcome readbettors(Context& cx);
+Outcome readbettors(Context& cx, const std::string& folder);
 Outcome writebettors(Context& cx);
 // writebettors without the Bettorsbackup file: the export to another computer's drive.
-Outcome writebettorsonly(Context& cx);
+Outcome writebettorsonly(Context& cx, const std::string& folder);
 
 Outcome sumbets(Context& cx);
 // The current flight's bets added to `summ` and its flight's pools (the pools start afresh).

@@ -255,17 +255,15 @@ struct DriveSet {
 // either's), refuse the set, naming the drive's line. False after the box.
 bool readdrivetables(Host& app, const std::string& drive, DriveSet& set) {
     Shared& sh = app.shared();
-    sh.datapath = drive;
-    Outcome players = readentries(app);
+    Outcome players = readentries(app, drive);
     if (!players && !players.shown)
         return refuse(app, filelocation(drive + "Players", players.line) +
                                " holds a player/team numbered outside 1 to " +
                                std::to_string(sh.maxplayers) + " or in no flight from 1 to " +
                                std::to_string(nflights) + ". " + kMendThere);
-    if (!players || !readbettors(app)) return false;
+    if (!players || !readbettors(app, drive)) return false;
     set.entries = sh.entries;
     for (long k = 1; k <= sh.nbettors; ++k) set.bettors.push_back(sh.bettors(size_t(k)));
-    sh.datapath = sh.savepath;
     std::map<long, std::string> named;
     for (const Bettor& b : set.bettors) {
         auto [first, fresh] = named.emplace(b.number, b.name);
@@ -603,10 +601,9 @@ bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSe
     BettorIdentities bettorids = origins.bettors(sh.savepath + "Bettors");
     keephere(app, sh.savepath + "Bettors", bettorids,
              [&](const std::string& p) { return origins.bettors(p); });
-    sh.datapath = drive;
     {
         Origins::Carried carried(origins, drive + "Bettors", bettorids);
-        if (!writebettorsonly(app) || !writeentries(app)) return false;
+        if (!writebettorsonly(app, drive) || !writeentries(app, drive)) return false;
     }
     sh.fileop = "Bets Output";
     tx.title(sh.fileop);
