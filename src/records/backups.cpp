@@ -25,23 +25,25 @@ Outcome restorebackups(Context& cx) {
          sh.datapath + "Bettors", "Bettors file replaced with Bettorsbackup file"},
     };
     sh.fileok = true;
+    // Every box of the restore, a file's error too, is titled as its questions are.
+    const std::string title = "Backup";
     for (const Copy& c : copies) {
-        if (cx.msgbox(c.question, vbYesNo | vbQuestion, "Backup") != vbYes) continue;
-        // Each answer is its own operation, titled with the label the last one left.
-        Transaction tx(cx.files(), sh.fileop);
+        if (cx.msgbox(c.question, vbYesNo | vbQuestion, title) != vbYes) continue;
+        // Each answer is its own operation.
+        Transaction tx(cx.files(), title);
         try {
             cx.files().copy(c.from, c.to);
         } catch (const FileError& e) {
             // The data file stays as it was; the remaining questions are not asked.
             sh.fileok = false;
-            cx.fileerrorbox(e);
+            cx.fileerrorbox(e, title);
             return Outcome::boxed();
         }
         if (!cx.commit(tx)) {
             sh.fileok = false;
             return Outcome::boxed();
         }
-        cx.msgbox(c.notice, vbOKOnly, "Backup");
+        cx.msgbox(c.notice, vbOKOnly, title);
     }
     return Outcome::done();
 }

@@ -34,8 +34,10 @@ void Context::tellchanges() {
     if (!text.empty()) msgbox(text, vbOKOnly, "Changed outside the program");
 }
 
-void Context::fileerrorbox(const FileError& e) {
-    const std::string& title = e.title.empty() ? shared_.fileop : e.title;
+void Context::fileerrorbox(const FileError& e) { fileerrorbox(e, shared_.fileop); }
+
+void Context::fileerrorbox(const FileError& e, const std::string& actiontitle) {
+    const std::string& title = e.title.empty() ? actiontitle : e.title;
     if (equalsnocase(e.file, SideChecks::klogical)) {
         // The program's own record of its identity files: the folder is what the cashier sees.
         FileError shown = e;

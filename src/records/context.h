@@ -35,6 +35,8 @@ class Context {
     // committed for), else with `fileop`. It names the data file the operator knows: an identity
     // file's error is told as its data file's.
     void fileerrorbox(const FileError& e);
+    // The same, titled with the action's own title where the error carries none.
+    void fileerrorbox(const FileError& e, const std::string& actiontitle);
 
     // Ends the printer's document; false after the print-failure box (titled with the document)
     // when it cannot be printed.

@@ -105,12 +105,13 @@ TEST_F(Rewrite, ARestoreThatCannotBeCommittedReplacesNothing) {
     long start = faults(cx.files()).commitspans()[0].first;
     folder.write("Final 12Bets", "1,1,1,5\r\n");
 
+    // A label left by another file operation does not title the restore's box.
     sh().fileop = "Bets Input";
     faults(cx.files()).setfault({Fault::Fail, start, EIO, true});
     dialogs.answer(vbYes, question).ok(" 57 Device I/O error");
     restorebackups(cx);
     faults(cx.files()).setfault({});
-    EXPECT_EQ(dialogs.shown.back().title, "Bets Input");
+    EXPECT_EQ(dialogs.shown.back().title, "Backup");
     EXPECT_FALSE(sh().fileok);
     EXPECT_EQ(folder.read("Final 12Bets"), "1,1,1,5\r\n");
 }
