@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <cstdlib>
 
 #include "platform/qt/qtview.h"
 #include "realinput.h"
@@ -294,7 +295,16 @@ TEST_F(ScreenInput, ATieKeyedByArrowsCountsOnlyTheValuesLeftChosen) {
     EXPECT_EQ(sh().npos3, 1);
     EXPECT_EQ(sh().nextpos, 3);
     tabto(win, "cmdcalc");
+    // On the cashier's screen the winners list the focus goes to stands in view already: the
+    // form does not jump to it.
+    auto* area = win->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const QPoint scrolled = area->widget()->pos();
     input->key(Qt::Key_Return);
+    if (const char* screen = std::getenv("VANTROPE_TEST_SCREEN");
+        screen && std::string(screen) == "1024x768") {
+        EXPECT_EQ(area->widget()->pos(), scrolled);
+    }
     std::vector<std::string> pays;
     for (int b : {0, 1, 10, 11, 20, 21, 22}) pays.push_back(f.control("txtpay", b).text());
     // WIN as the model's own dead-heat case has it; PLACE and SHOW split evenly.

@@ -112,6 +112,15 @@ void FormWindow::setformsize(QSize size) {
 
 void FormWindow::reveal(QWidget* w) {
     layout()->activate();  // the scroll area at the window's size, also before it is shown
+    // A control cut by a few pixels at the window's edge is in view already: scrolling to it
+    // would shift the whole form (and draw it again) for nothing the cashier needs.
+    const QRect at(w->mapTo(canvas_, QPoint(0, 0)), w->size());
+    const QRect seen(-canvas_->pos(), scroll_->viewport()->size());
+    const QRect shown = seen & at;
+    constexpr int kCut = 24;
+    if (shown.width() >= std::max(at.width() - kCut, at.width() / 2) &&
+        shown.height() >= std::max(at.height() - kCut, at.height() / 2))
+        return;
     scroll_->ensureWidgetVisible(w, 8, 8);
 }
 

@@ -150,6 +150,9 @@ struct QtView::Impl {
                 qtv::syncwidget(w, *c, qtv::widgetfor(w, *c));
         }
         if (!seen) return;
+        // The focus goes where the program sent it before a widget that held it hides: Qt would
+        // hand it to the next in the chain and scroll the form to that one on the way.
+        if (sent) syncfocus(w, sent);
         for (QWidget* gone : std::exchange(w.hiding, {})) gone->hide();
         synctaborder(w);
         if (f.visible() && win->isHidden()) {
