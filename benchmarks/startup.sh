@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-startxvfb "$work" -noreset || skip "$xvfbwhy"
+startxvfb "$work" || skip "$xvfbwhy"
 
 home="$work/home"
 QT_QPA_PLATFORM=offscreen "$bench" --make-folder "$home" >/dev/null 2>&1 ||

@@ -3,11 +3,12 @@
 # cannot, sets xvfbwhy and returns 1.
 # The server picks its display itself (-displayfd) and tells which once it listens: it takes the
 # display's lock file as it starts, so servers started at once never share a number.
+# It does not reset when its last client leaves: a reset refuses the connections made meanwhile.
 startxvfb() {
   local work="$1" n=""
   shift
   : >"$work/xvfb.display"
-  Xvfb -displayfd 3 "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" \
+  Xvfb -displayfd 3 -noreset "$@" -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" \
     2>"$work/xvfb.log" &
   xpid=$!
   for _ in $(seq 100); do
