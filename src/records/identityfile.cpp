@@ -57,6 +57,7 @@ std::vector<std::string_view> bodylines(std::string_view body) {
 // Every identity and bettor number the lines name, in whatever form: what an identity file that
 // cannot be trusted may have given out.
 void collectnamed(const std::vector<std::string_view>& lines, Kind kind, Side& s) {
+    std::vector<Identity> named;
     for (std::string_view line : lines) {
         size_t pos = 0;
         std::string_view first = nextword(line, pos);
@@ -68,10 +69,10 @@ void collectnamed(const std::vector<std::string_view>& lines, Kind kind, Side& s
         for (std::string_view w = first; !w.empty(); w = nextword(line, pos)) {
             while (!w.empty() && (w[0] == '-' || w[0] == '?')) w.remove_prefix(1);
             Identity id;
-            if (parsehex(w, id)) s.named.push_back(id);
+            if (parsehex(w, id)) named.push_back(id);
         }
     }
-    sortunique(s.named);
+    s.named = IdentitySet(std::move(named));
     std::sort(s.numbers.begin(), s.numbers.end());
     s.numbers.erase(std::unique(s.numbers.begin(), s.numbers.end()), s.numbers.end());
 }
@@ -80,7 +81,10 @@ void collectnamed(const std::vector<std::string_view>& lines, Kind kind, Side& s
 // (the earlier form: a record's line is its identity alone, and "-?" marks a deletion like "-").
 bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Side& s) {
     s.bets.reserve(lines.size());
+    // Each identity once, live or deleted: the records' identities in file order are what the
+    // merge and every writer take to name each bet once (BetIdentities::live).
     IdSet all(lines.size());
+    std::vector<Identity> outside;
     for (std::string_view line : lines) {
         bool deleted = !line.empty() && line[0] == '-';
         if (deleted) line.remove_prefix(1);
@@ -95,12 +99,13 @@ bool parsebetlines(const std::vector<std::string_view>& lines, bool earlier, Sid
             if (line[16] != ' ' || line.size() == 17 || (earlier && !deleted)) return false;
             record = line.substr(17);
         }
-        if (deleted && unvouched && !earlier) s.outsidebets.push_back(id);
+        if (deleted && unvouched && !earlier) outside.push_back(id);
         if (deleted)
             s.deletedbets.emplace_hint(s.deletedbets.end(), id, record);
         else
             s.bets.push_back(BetLine{id, unvouched, record});
     }
+    s.outsidebets = IdentitySet(std::move(outside));
     return true;
 }
 
@@ -130,7 +135,8 @@ bool parsebettorlines(const std::vector<std::string_view>& lines, bool earlier, 
             b.record = line.substr(pos + 1);
         }
         if (deleted) {
-            if (!s.deletedbettors.emplace(b.number, std::move(b.ids)).second) return false;
+            if (!s.deletedbettors.emplace(b.number, IdentitySet(std::move(b.ids))).second)
+                return false;
             continue;
         }
         if (b.ids.empty() || b.record.empty() != earlier) return false;  // a bettor is a record
@@ -307,7 +313,6 @@ Side parseside(const std::string& logical, std::string bytes, const Contents& da
         s.trusted = kind == Kind::bets ? parsebetlines(lines, earlier, s)
                                        : parsebettorlines(lines, earlier, s);
     if (!s.trusted) distrust(s);
-    sortunique(s.outsidebets);
     return s;
 }
 
@@ -340,7 +345,7 @@ std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& r
     for (auto& [id, what] : ids.deletedholds) size += what.size() + 1;
     std::string text;
     text.reserve(size + ids.deleted.size() * 20);
-    for (size_t i = 0; i < ids.live.size() && i < records.size(); ++i) {
+    for (size_t i = 0; i < ids.live.size(); ++i) {
         if (ids.unvouched && ids.unvouched->has(ids.live[i])) text += '?';
         appendhex(text, ids.live[i]);
         if (!records[i].empty()) text.append(" ").append(records[i]);
@@ -363,7 +368,7 @@ std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& r
 }
 
 std::string bettorsbody(const std::map<long long, std::vector<Identity>>& live,
-                        const std::map<long long, std::vector<Identity>>& deleted,
+                        const std::map<long long, IdentitySet>& deleted,
                         const std::map<long long, std::string_view>& records) {
     std::string text;
     for (auto& [number, list] : live) {

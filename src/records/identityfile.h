@@ -115,11 +115,11 @@ struct Side {
     std::vector<BetLine> bets;
     std::vector<BettorLine> bettors;
     std::map<Identity, std::string_view> deletedbets;  // a deleted bet's record, "" unknown
-    std::vector<Identity> outsidebets;  // sorted: the deleted bets a change outside took out
-    std::map<long long, std::vector<Identity>> deletedbettors;
+    IdentitySet outsidebets;                           // the deleted bets a change outside took out
+    std::map<long long, IdentitySet> deletedbettors;
     // Every identity and bettor number the file names in any form, trusted or not: what it may
     // have given out.
-    std::vector<Identity> named;
+    IdentitySet named;
     std::vector<long long> numbers;
     std::string_view bodycheck() const;  // the check its first line gives of its lines
     size_t body = 0;                     // where the lines after the first start
@@ -141,17 +141,18 @@ std::string_view linescheck(std::string_view bytes);
 // What a Bets identity file says: each record's identity and whether it is unvouched, and the
 // deleted bets with what they held where known, and which a change outside took out.
 struct BetsText {
-    const std::vector<Identity>& live;
-    const IdSet* unvouched;  // nullptr: none
-    const std::vector<Identity>& deleted;
+    const std::vector<Identity>& live;  // one per record
+    const IdSet* unvouched;             // nullptr: none
+    const IdentitySet& deleted;
     const std::map<Identity, std::string>& deletedholds;
-    const std::vector<Identity>& outside;  // sorted
+    const IdentitySet& outside;
 };
-// The lines after the first of a Bets identity file whose data file holds `records`.
+// The lines after the first of a Bets identity file whose data file holds `records` (one for
+// each live identity).
 std::string betsbody(const BetsText& ids, const std::vector<std::string_view>& records);
 // The lines after the first of a Bettors identity file; `records`: each bettor's record text.
 std::string bettorsbody(const std::map<long long, std::vector<Identity>>& live,
-                        const std::map<long long, std::vector<Identity>>& deleted,
+                        const std::map<long long, IdentitySet>& deleted,
                         const std::map<long long, std::string_view>& records);
 // The whole identity file of `logical` with these lines after its first (their check
 // `bodycheck`, when already known).

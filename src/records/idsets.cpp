@@ -5,12 +5,15 @@
 
 namespace vt {
 
-void sortids(std::vector<Identity>::iterator first, std::vector<Identity>::iterator last) {
-    size_t n = size_t(last - first);
-    if (std::is_sorted(first, last)) return;
-    if (n < 256) return std::sort(first, last);
+namespace {
+
+// Sorts identities: a file's thousands of random ones byte by byte, in a few passes over them.
+void sortids(std::vector<Identity>& v) {
+    size_t n = v.size();
+    if (std::is_sorted(v.begin(), v.end())) return;
+    if (n < 256) return std::sort(v.begin(), v.end());
     std::vector<Identity> other(n);
-    Identity* from = &*first;
+    Identity* from = v.data();
     Identity* to = other.data();
     for (int shift = 0; shift < 64; shift += 8) {
         size_t counts[257] = {};
@@ -20,66 +23,68 @@ void sortids(std::vector<Identity>::iterator first, std::vector<Identity>::itera
         for (size_t i = 0; i < n; ++i) to[counts[(from[i] >> shift) & 255]++] = from[i];
         std::swap(from, to);
     }
-    if (from != &*first) std::copy(from, from + n, first);
+    if (from != v.data()) v.swap(other);
 }
 
-void sortunique(std::vector<Identity>& v) {
-    sortids(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
+}  // namespace
+
+IdentitySet::IdentitySet(std::vector<Identity> ids) : ids_(std::move(ids)) {
+    sortids(ids_);
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
 }
 
-void addidentities(std::vector<Identity>& set, const std::vector<Identity>& more) {
+bool IdentitySet::has(Identity id) const {
+    return std::binary_search(ids_.begin(), ids_.end(), id);
+}
+
+void IdentitySet::add(Identity id) {
+    auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (at == ids_.end() || *at != id) ids_.insert(at, id);
+}
+
+void IdentitySet::add(const IdentitySet& more) {
     if (more.empty()) return;
-    size_t old = set.size();
-    set.insert(set.end(), more.begin(), more.end());
-    sortids(set.begin() + long(old), set.end());
-    std::inplace_merge(set.begin(), set.begin() + long(old), set.end());
-    set.erase(std::unique(set.begin(), set.end()), set.end());
-}
-
-bool hasidentity(const std::vector<Identity>& sortedset, Identity id) {
-    return std::binary_search(sortedset.begin(), sortedset.end(), id);
-}
-
-std::vector<Identity> without(const std::vector<Identity>& from,
-                              const std::vector<Identity>& kept) {
-    std::vector<Identity> out;
-    size_t k = 0;
-    for (Identity id : from) {
-        if (k < kept.size() && kept[k] == id)
-            ++k;
-        else
-            out.push_back(id);
+    if (empty()) {
+        ids_ = more.ids_;
+        return;
     }
-    if (k == kept.size() || out.empty()) return out;
-    out.clear();
-    std::vector<Identity> sorted = kept;
-    sortunique(sorted);
-    for (Identity id : from)
-        if (!hasidentity(sorted, id)) out.push_back(id);
-    return out;
+    std::vector<Identity> both;
+    both.reserve(size() + more.size());
+    std::set_union(ids_.begin(), ids_.end(), more.begin(), more.end(), std::back_inserter(both));
+    ids_.swap(both);
 }
 
-std::vector<Identity> within(const std::vector<Identity>& set, const std::vector<Identity>& live) {
-    std::vector<Identity> out;
-    if (set.empty() || live.empty()) return out;
-    if (std::is_sorted(live.begin(), live.end())) {
-        std::set_intersection(set.begin(), set.end(), live.begin(), live.end(),
-                              std::back_inserter(out));
-    } else {
-        IdSet held(live);
-        for (Identity id : set)
-            if (held.has(id)) out.push_back(id);
-    }
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-void takeout(std::vector<Identity>& set, const std::vector<Identity>& taken) {
-    if (set.empty() || taken.empty()) return;
+void IdentitySet::remove(const std::vector<Identity>& taken) {
+    if (empty() || taken.empty()) return;
     IdSet back(taken);
-    set.erase(std::remove_if(set.begin(), set.end(), [&](Identity id) { return back.has(id); }),
-              set.end());
+    ids_.erase(std::remove_if(ids_.begin(), ids_.end(), [&](Identity id) { return back.has(id); }),
+               ids_.end());
+}
+
+void IdentitySet::remove(const IdentitySet& taken) {
+    if (empty() || taken.empty()) return;
+    ids_.erase(std::remove_if(ids_.begin(), ids_.end(), [&](Identity id) { return taken.has(id); }),
+               ids_.end());
+}
+
+IdentitySet IdentitySet::within(const std::vector<Identity>& live) const {
+    IdentitySet out;
+    if (empty() || live.empty()) return out;
+    if (std::is_sorted(live.begin(), live.end())) {
+        std::set_intersection(begin(), end(), live.begin(), live.end(),
+                              std::back_inserter(out.ids_));
+        return out;
+    }
+    IdSet held(live);
+    for (Identity id : ids_)
+        if (held.has(id)) out.ids_.push_back(id);
+    return out;
+}
+
+IdentitySet IdentitySet::within(const IdentitySet& other) const {
+    IdentitySet out;
+    std::set_intersection(begin(), end(), other.begin(), other.end(), std::back_inserter(out.ids_));
+    return out;
 }
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 // merged and looked up many times per write.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -10,21 +11,39 @@ namespace vt {
 
 using Identity = uint64_t;
 
-// Sorts identities: a file's thousands of random ones byte by byte, in a few passes over them.
-void sortids(std::vector<Identity>::iterator first, std::vector<Identity>::iterator last);
-// Sorts identities and leaves each once.
-void sortunique(std::vector<Identity>& v);
-// Adds `more` (in any order) to the sorted set `set`.
-void addidentities(std::vector<Identity>& set, const std::vector<Identity>& more);
-bool hasidentity(const std::vector<Identity>& sortedset, Identity id);
-// The identities of `from` that `kept` does not hold. Both are a file's identities in file order,
-// thousands long, and `kept` is mostly `from` with some left out: that is seen in one pass;
-// anything else is looked up in sorted order.
-std::vector<Identity> without(const std::vector<Identity>& from, const std::vector<Identity>& kept);
-// The sorted identities of `set` (sorted) that `live` (in any order) holds, each once.
-std::vector<Identity> within(const std::vector<Identity>& set, const std::vector<Identity>& live);
-// The sorted set `set` without the identities of `taken` (in any order).
-void takeout(std::vector<Identity>& set, const std::vector<Identity>& taken);
+// A set of identities: sorted, each once, however they were given. A file's thousands of random
+// ones are sorted in a few passes over them and merged with another set in one.
+class IdentitySet {
+  public:
+    using const_iterator = std::vector<Identity>::const_iterator;
+    using iterator = const_iterator;
+    using value_type = Identity;
+
+    IdentitySet() = default;
+    // From identities in any order, each taken once.
+    explicit IdentitySet(std::vector<Identity> ids);
+    IdentitySet(std::initializer_list<Identity> ids) : IdentitySet(std::vector<Identity>(ids)) {}
+
+    bool has(Identity id) const;
+    void add(Identity id);
+    void add(const IdentitySet& more);
+    // Takes out the identities of `taken` (in any order).
+    void remove(const std::vector<Identity>& taken);
+    void remove(const IdentitySet& taken);
+    // The identities of this set that `live` (in any order) holds.
+    IdentitySet within(const std::vector<Identity>& live) const;
+    IdentitySet within(const IdentitySet& other) const;
+
+    size_t size() const { return ids_.size(); }
+    bool empty() const { return ids_.empty(); }
+    void clear() { ids_.clear(); }
+    const_iterator begin() const { return ids_.begin(); }
+    const_iterator end() const { return ids_.end(); }
+    bool operator==(const IdentitySet&) const = default;
+
+  private:
+    std::vector<Identity> ids_;  // sorted, each once
+};
 
 // A set of identities looked up in constant time: a file's thousands of identities are checked
 // against another list without a search each.
@@ -37,6 +56,9 @@ class IdSet {
         mask_ = size - 1;
     }
     explicit IdSet(const std::vector<Identity>& ids) : IdSet(ids.size()) {
+        for (Identity id : ids) insert(id);
+    }
+    explicit IdSet(const IdentitySet& ids) : IdSet(ids.size()) {
         for (Identity id : ids) insert(id);
     }
     // False when the set held it already.

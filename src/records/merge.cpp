@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/fileerror.h"
 #include "records/boxnames.h"
 #include "records/filelines.h"
 
 namespace vt {
+
+FlightSet::FlightSet(const std::string& file, std::vector<Bet> rows, std::vector<std::string> texts,
+                     BetIdentities ids)
+    : rows_(std::move(rows)), texts_(std::move(texts)), ids_(std::move(ids)) {
+    if (ids_.live.size() != rows_.size() || texts_.size() != rows_.size()) throwfileerror(13, file);
+}
 
 namespace {
 
@@ -15,6 +22,12 @@ namespace {
 bool shares(const std::vector<Identity>& a, const std::vector<Identity>& b) {
     for (Identity id : b)
         if (std::find(a.begin(), a.end(), id) != a.end()) return true;
+    return false;
+}
+
+bool shares(const IdentitySet& a, const std::vector<Identity>& b) {
+    for (Identity id : b)
+        if (a.has(id)) return true;
     return false;
 }
 
@@ -149,7 +162,7 @@ bool bringback(BettorPlan& plan, const BettorTables& tables, long drivenumber,
         to = local == 999 || local == 9999 || m.numbered(local) ? m.freeticket() : local;
         if (!m.insert(Bettor{to, name})) return false;
     }
-    std::vector<Identity> mine = plan.ids.deleted[local];
+    IdentitySet mine = plan.ids.deleted[local];
     if (to == local)
         plan.ids.deleted.erase(local);
     else
@@ -196,44 +209,43 @@ class FlightMerge {
         : local_(local),
           drive_(drive),
           links_(links),
-          rows_(std::min(local.ids.live.size(), local.rows.size())),
-          n_(std::min(drive.rows.size(), drive.ids.live.size())),
-          ids_(local.ids.live.begin(), local.ids.live.begin() + long(rows_)),
+          rows_(local.rows().size()),
+          n_(drive.rows().size()),
+          ids_(local.ids().live),
           unvouched_(rows_),
           keep_(rows_, true),
           fate_(n_, Fate::fresh) {
-        for (size_t i = 0; i < rows_; ++i)
-            unvouched_[i] = hasidentity(local.ids.unvouched, ids_[i]);
+        for (size_t i = 0; i < rows_; ++i) unvouched_[i] = local.ids().unvouched.has(ids_[i]);
     }
 
     // The bets here the other computer deleted go; by identity only, never by what they hold.
     // Those a change made outside the program took out there are named.
     void removedeletions() {
         for (size_t i = 0; i < rows_; ++i)
-            if (hasidentity(drive_.ids.deleted, ids_[i])) {
+            if (drive_.ids().deleted.has(ids_[i])) {
                 keep_[i] = false;
                 ++plan_.removed;
-                if (i < local_.texts.size())
-                    plan_.ids.deletedholds.emplace(ids_[i], local_.texts[i]);
-                if (hasidentity(drive_.ids.outside, ids_[i]))
-                    plan_.removedoutside.push_back(local_.rows[i]);
+                plan_.ids.deletedholds.emplace(ids_[i], local_.texts()[i]);
+                if (drive_.ids().outside.has(ids_[i]))
+                    plan_.removedoutside.push_back(local_.rows()[i]);
             }
     }
 
     // Each drive row whose identity is known here: a bet here, or one deleted here.
     void knownbyidentity() {
-        for (size_t i = 0; i < rows_; ++i) (keep_[i] ? livehere_ : deletedhere_).push_back(ids_[i]);
-        sortunique(livehere_);
-        sortunique(deletedhere_);
-        addidentities(deletedhere_, local_.ids.deleted);
+        std::vector<Identity> live, gone;
+        for (size_t i = 0; i < rows_; ++i) (keep_[i] ? live : gone).push_back(ids_[i]);
+        livehere_ = IdentitySet(std::move(live));
+        deletedhere_ = IdentitySet(std::move(gone));
+        deletedhere_.add(local_.ids().deleted);
         for (size_t j = 0; j < n_; ++j) {
-            Identity id = drive_.ids.live[j];
-            if (hasidentity(livehere_, id)) {
+            Identity id = drive_.ids().live[j];
+            if (livehere_.has(id)) {
                 fate_[j] = Fate::here;
-            } else if (hasidentity(deletedhere_, id)) {
+            } else if (deletedhere_.has(id)) {
                 fate_[j] = Fate::deleted;
-                if (hasidentity(local_.ids.outside, id) && known(drive_.rows[j])) {
-                    Bet b = drive_.rows[j];
+                if (local_.ids().outside.has(id) && known(drive_.rows()[j])) {
+                    Bet b = drive_.rows()[j];
                     b.bettor = bettorof(b);
                     plan_.deletedoutside.push_back(b);
                 }
@@ -247,25 +259,23 @@ class FlightMerge {
     // vouched drive rows go first, as they can take only unvouched bets here, so that as many are
     // matched as can be, as the other computer will match them.
     void matchbycontent() {
-        std::vector<Identity> drivelive(drive_.ids.live.begin(),
-                                        drive_.ids.live.begin() + long(n_));
-        sortunique(drivelive);
+        IdentitySet drivelive(drive_.ids().live);
         std::map<Holds, Candidates> byholds;
         for (size_t i = 0; i < rows_; ++i) {
-            if (!keep_[i] || hasidentity(drivelive, ids_[i])) continue;
-            Candidates& c = byholds[holds(local_.rows[i].bettor, local_.rows[i])];
+            if (!keep_[i] || drivelive.has(ids_[i])) continue;
+            Candidates& c = byholds[holds(local_.rows()[i].bettor, local_.rows()[i])];
             (unvouched_[i] ? c.unvouched : c.vouched).push_back(i);
         }
         for (bool late : {false, true})
             for (size_t j = 0; j < n_; ++j) {
-                const Bet& bet = drive_.rows[j];
-                Identity id = drive_.ids.live[j];
+                const Bet& bet = drive_.rows()[j];
+                Identity id = drive_.ids().live[j];
                 if (fate_[j] != Fate::fresh || isunvouched(j) != late || returning(bet)) continue;
                 auto c = byholds.find(holds(bettorof(bet), bet));
                 size_t row;
                 if (c == byholds.end() || !c->second.take(late, row)) continue;
                 fate_[j] = Fate::matched;
-                plan_.matchedbets.push_back(local_.rows[row]);
+                plan_.matchedbets.push_back(local_.rows()[row]);
                 // Settled: a bet given its identity late takes the one it was made with; two
                 // late ones agree on the smaller, as the other computer will.
                 if (unvouched_[row] && !late) {
@@ -281,14 +291,13 @@ class FlightMerge {
     // knew, stays (a deletion removes by identity only), and is named to be checked.
     void notebesidedeletions() {
         std::set<Holds> gonehere, gonethere;
-        for (auto& [id, held] : local_.ids.deletedholds) {
+        for (auto& [id, held] : local_.ids().deletedholds) {
             Bet b;
             if (betofline(held, b)) gonehere.insert(holds(b.bettor, b));
         }
-        for (auto& [id, held] : drive_.ids.deletedholds) {
+        for (auto& [id, held] : drive_.ids().deletedholds) {
             Bet b;
-            if (hasidentity(deletedhere_, id) || hasidentity(livehere_, id) ||
-                !betofline(held, b) || !known(b))
+            if (deletedhere_.has(id) || livehere_.has(id) || !betofline(held, b) || !known(b))
                 continue;
             gonethere.insert(holds(bettorof(b), b));
             b.bettor = bettorof(b);
@@ -297,19 +306,19 @@ class FlightMerge {
         }
         for (size_t j = 0; j < n_; ++j)
             if (fate_[j] == Fate::fresh &&
-                gonehere.count(holds(bettorof(drive_.rows[j]), drive_.rows[j]))) {
-                Bet b = drive_.rows[j];
+                gonehere.count(holds(bettorof(drive_.rows()[j]), drive_.rows()[j]))) {
+                Bet b = drive_.rows()[j];
                 b.bettor = bettorof(b);
                 plan_.besidedeletion.push_back(b);
             }
         for (size_t i = 0; i < rows_; ++i)
-            if (keep_[i] && gonethere.count(holds(local_.rows[i].bettor, local_.rows[i])))
-                plan_.besidedeletion.push_back(local_.rows[i]);
+            if (keep_[i] && gonethere.count(holds(local_.rows()[i].bettor, local_.rows()[i])))
+                plan_.besidedeletion.push_back(local_.rows()[i]);
     }
 
     // The rows left are new here: added after the bets kept, with their identities.
     FlightPlan finish() {
-        std::vector<Identity> addedids, addedunvouched;
+        std::vector<Identity> addedids, late;
         for (size_t j = 0; j < n_; ++j) {
             switch (fate_[j]) {
                 case Fate::here:
@@ -324,10 +333,10 @@ class FlightMerge {
                 case Fate::fresh:
                     break;
             }
-            plan_.added.push_back(drive_.rows[j]);
-            plan_.returning.push_back(returning(drive_.rows[j]));
-            addedids.push_back(drive_.ids.live[j]);
-            if (isunvouched(j)) addedunvouched.push_back(drive_.ids.live[j]);
+            plan_.added.push_back(drive_.rows()[j]);
+            plan_.returning.push_back(returning(drive_.rows()[j]));
+            addedids.push_back(drive_.ids().live[j]);
+            if (isunvouched(j)) late.push_back(drive_.ids().live[j]);
             ++plan_.newbets;
         }
         BetIdentities& out = plan_.ids;
@@ -335,21 +344,21 @@ class FlightMerge {
             if (keep_[i]) {
                 plan_.kept.push_back(i);
                 out.live.push_back(ids_[i]);
-                if (unvouched_[i]) out.unvouched.push_back(ids_[i]);
+                if (unvouched_[i]) late.push_back(ids_[i]);
             }
         out.live.insert(out.live.end(), addedids.begin(), addedids.end());
-        out.unvouched.insert(out.unvouched.end(), addedunvouched.begin(), addedunvouched.end());
-        sortunique(out.unvouched);
+        out.unvouched = IdentitySet(std::move(late));
         out.deleted = deletedhere_;
-        addidentities(out.deleted, drive_.ids.deleted);
-        for (auto& [id, held] : local_.ids.deletedholds) out.deletedholds.emplace(id, held);
-        out.outside = local_.ids.outside;
-        addidentities(out.outside, drive_.ids.outside);
-        out.outside = within(out.outside, out.deleted);
+        out.deleted.add(drive_.ids().deleted);
+        for (auto& [id, held] : local_.ids().deletedholds) out.deletedholds.emplace(id, held);
+        out.outside = local_.ids().outside;
+        out.outside.add(drive_.ids().outside);
+        out.outside = out.outside.within(out.deleted);
         // A file whose identity file did not tell of it as it stands gets it told.
-        plan_.changed = plan_.removed || plan_.newbets || !local_.ids.described ||
-                        out.live != local_.ids.live || out.deleted != local_.ids.deleted ||
-                        out.unvouched != local_.ids.unvouched || out.outside != local_.ids.outside;
+        plan_.changed = plan_.removed || plan_.newbets || !local_.ids().described ||
+                        out.live != local_.ids().live || out.deleted != local_.ids().deleted ||
+                        out.unvouched != local_.ids().unvouched ||
+                        out.outside != local_.ids().outside;
         return std::move(plan_);
     }
 
@@ -363,11 +372,9 @@ class FlightMerge {
     std::vector<Identity> ids_;  // the local rows' identities, settled where matched
     std::vector<bool> unvouched_, keep_;
     std::vector<Fate> fate_;  // per drive row
-    std::vector<Identity> livehere_, deletedhere_;
+    IdentitySet livehere_, deletedhere_;
 
-    bool isunvouched(size_t j) const {
-        return hasidentity(drive_.ids.unvouched, drive_.ids.live[j]);
-    }
+    bool isunvouched(size_t j) const { return drive_.ids().unvouched.has(drive_.ids().live[j]); }
     bool returning(const Bet& bet) const { return bet.bettor && links_.deleted.count(bet.bettor); }
     bool known(const Bet& bet) const {
         return !bet.bettor || links_.local.count(bet.bettor) || links_.deleted.count(bet.bettor);

@@ -75,11 +75,23 @@ bool bringback(BettorPlan& plan, const BettorTables& tables, long drivenumber,
 
 // ---- Bets ----
 
-// The bets of one Bets file with their identities (ids.live: one per row).
-struct FlightSet {
-    std::vector<Bet> rows;
-    std::vector<std::string> texts;  // each record's line as it stands in the file
-    BetIdentities ids;
+// The bets of one Bets file with their identities: built whole, each row with its line and its
+// identity (ids().live, one per row), so that no row goes without one or is cut off.
+class FlightSet {
+  public:
+    FlightSet() = default;
+    // The records of the Bets file `file`: each row, its line as it stands in the file, and the
+    // file's identities. FileError 13 on the file when they do not give each row one identity.
+    FlightSet(const std::string& file, std::vector<Bet> rows, std::vector<std::string> texts,
+              BetIdentities ids);
+    const std::vector<Bet>& rows() const { return rows_; }
+    const std::vector<std::string>& texts() const { return texts_; }
+    const BetIdentities& ids() const { return ids_; }
+
+  private:
+    std::vector<Bet> rows_;
+    std::vector<std::string> texts_;
+    BetIdentities ids_;
 };
 
 // What becomes of one flight's Bets file here.
@@ -101,8 +113,8 @@ struct FlightPlan {
     bool changed = false;  // the file or its identities change
 };
 
-// `local`: this computer's file (its ids.deleted and ids.outside also holding its backup's);
-// `drive`: the drive's file (its ids.deleted only where its identity file is trusted). A deletion
+// `local`: this computer's file (its ids().deleted and outside also holding its backup's);
+// `drive`: the drive's file (its deletions only where its identity file is trusted). A deletion
 // a change outside made stays marked so, here as on the drive. Every drive row's bettor is
 // either 0, in links.local or in links.deleted.
 FlightPlan planflight(const FlightSet& local, const FlightSet& drive, const BettorLinks& links);

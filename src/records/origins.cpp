@@ -36,12 +36,13 @@ BetIdentities fromside(const Side& side, const std::vector<std::string_view>& re
         told = side.bets.size() == recs.size() ? recs : std::vector<std::string_view>{};
     BetIdentities out;
     std::vector<size_t> from = align(told, recs);
+    std::vector<Identity> late, deleted, outside;
     out.live.reserve(recs.size());
     for (size_t j = 0; j < recs.size(); ++j) {
         size_t k = from[j];
         if (k != kNone && k < side.bets.size()) {
             out.live.push_back(side.bets[k].id);
-            if (side.bets[k].unvouched) out.unvouched.push_back(side.bets[k].id);
+            if (side.bets[k].unvouched) late.push_back(side.bets[k].id);
         } else {
             out.live.push_back(0);
             loose.push_back(j);
@@ -50,20 +51,21 @@ BetIdentities fromside(const Side& side, const std::vector<std::string_view>& re
     std::vector<bool> left = leftover(side.bets.size(), from);
     for (size_t k = 0; k < side.bets.size(); ++k)
         if (left[k] || k >= told.size()) {
-            out.deleted.push_back(side.bets[k].id);
+            deleted.push_back(side.bets[k].id);
             if (k >= told.size()) continue;
             out.deletedholds.emplace(side.bets[k].id, told[k]);
-            out.outside.push_back(side.bets[k].id);
+            outside.push_back(side.bets[k].id);
         }
-    out.described = loose.empty() && out.deleted.empty();
+    out.described = loose.empty() && deleted.empty();
     if (!out.described && !side.earlier) change = changesof(told, recs, from);
     for (auto& [id, held] : side.deletedbets) {
-        out.deleted.push_back(id);
+        deleted.push_back(id);
         if (!held.empty()) out.deletedholds.emplace(id, held);
     }
-    out.outside.insert(out.outside.end(), side.outsidebets.begin(), side.outsidebets.end());
-    sortunique(out.outside);
-    sortunique(out.deleted);
+    out.unvouched = IdentitySet(std::move(late));
+    out.deleted = IdentitySet(std::move(deleted));
+    out.outside = IdentitySet(std::move(outside));
+    out.outside.add(side.outsidebets);
     return out;
 }
 
@@ -81,6 +83,7 @@ void takefrompair(BetIdentities& ids, const std::vector<std::string_view>& recs,
         if (!l.record.empty() && !known.has(l.id)) bytext[l.record].push_back(&l);
     std::unordered_map<std::string_view, size_t> taken;
     std::vector<size_t> still;
+    std::vector<Identity> late;
     for (size_t j : loose) {
         auto it = bytext.find(recs[j]);
         size_t& n = taken[recs[j]];
@@ -90,8 +93,9 @@ void takefrompair(BetIdentities& ids, const std::vector<std::string_view>& recs,
         }
         const BetLine& l = *it->second[n++];
         ids.live[j] = l.id;
-        if (l.unvouched) ids.unvouched.push_back(l.id);
+        if (l.unvouched) late.push_back(l.id);
     }
+    ids.unvouched.add(IdentitySet(std::move(late)));
     loose = std::move(still);
 }
 
@@ -114,19 +118,19 @@ BetIdentities readbets(const Files& files, State& st, const std::string& betsfil
         for (size_t j = 0; j < recs.size(); ++j) loose.push_back(j);
         out.described = recs.empty() && !own.exists;
     }
+    std::vector<Identity> given;
     for (size_t j : loose) {
         out.live[j] = st.random();
-        out.given.push_back(out.live[j]);
+        given.push_back(out.live[j]);
     }
-    out.unvouched.insert(out.unvouched.end(), out.given.begin(), out.given.end());
-    sortunique(out.unvouched);
-    sortunique(out.given);
+    out.given = IdentitySet(std::move(given));
+    out.unvouched.add(out.given);
     if (by.tells(side)) notefound(files, st, betsfile, change);
     return out;
 }
 
-BetIdentities readbets(const Files& files, State& st, const std::string& betsfile) {
-    Contents data = contentsof(files, betsfile);
+BetIdentities readbets(const Files& files, State& st, const std::string& betsfile,
+                       const Contents& data) {
     return readbets(files, st, betsfile, readown(files, st, betsfile, data), records(data.bytes));
 }
 
@@ -138,7 +142,7 @@ void onlydeleted(BetIdentities& ids) {
         d = std::lower_bound(d, ids.deleted.end(), it->first);
         it = d != ids.deleted.end() && *d == it->first ? std::next(it) : ids.deletedholds.erase(it);
     }
-    ids.outside = within(ids.outside, ids.deleted);
+    ids.outside = ids.outside.within(ids.deleted);
 }
 
 // A Bets identity file as staged: the lines after its first and their check ("" when the file
@@ -149,6 +153,9 @@ struct StagedBets {
 
 StagedBets stagebets(Files& files, State* st, const std::string& betsfile,
                      const std::vector<std::string_view>& recs, const BetIdentities& ids) {
+    // Identities that are not one for each record would leave records without one, or tell of
+    // records the file does not hold: refused, never written cut to fit.
+    if (ids.live.size() != recs.size()) throwfileerror(13, betsfile);
     StagedBets out;
     if (!ids.live.empty() || !ids.deleted.empty()) {
         std::optional<IdSet> late;
@@ -169,7 +176,7 @@ StagedBets stagebets(Files& files, State* st, const std::string& betsfile,
 void stageidentified(Files& files, State* st, const std::string& betsfile, const std::string* bytes,
                      const BetIdentities& ids) {
     BetIdentities out = ids;
-    out.unvouched = within(out.unvouched, out.live);
+    out.unvouched = out.unvouched.within(out.live);
     onlydeleted(out);
     stagebets(files, st, betsfile, records(bytes ? *bytes : std::string()), out);
 }
@@ -177,9 +184,11 @@ void stageidentified(Files& files, State* st, const std::string& betsfile, const
 // ---- Bettors ----
 
 void forget(BettorIdentities& into, long long number, const std::vector<Identity>& ids) {
-    std::vector<Identity>& d = into.deleted[number];
-    d.insert(d.end(), ids.begin(), ids.end());
-    sortunique(d);
+    into.deleted[number].add(IdentitySet(ids));
+}
+
+void forget(BettorIdentities& into, long long number, const IdentitySet& ids) {
+    into.deleted[number].add(ids);
 }
 
 // As fromside() for bettors: a bettor keeps his identities where the identity file gives his
@@ -223,10 +232,10 @@ BettorIdentities frombettorside(const Side& side, const std::map<long long, std:
 void takebettorsfrompair(BettorIdentities& ids, const std::map<long long, std::string_view>& recs,
                          std::vector<long long>& loose, const Side& pair) {
     if (!pair.trusted || pair.earlier) return;
-    IdSet known(16);
-    for (auto* m : {&ids.live, &ids.deleted})
-        for (auto& [number, list] : *m)
-            for (Identity id : list) known.insert(id);
+    std::vector<Identity> all;
+    for (auto& [number, list] : ids.live) all.insert(all.end(), list.begin(), list.end());
+    for (auto& [number, list] : ids.deleted) all.insert(all.end(), list.begin(), list.end());
+    IdSet known(all);
     std::vector<long long> still;
     for (long long number : loose) {
         auto line = std::find_if(pair.bettors.begin(), pair.bettors.end(),
@@ -280,13 +289,12 @@ std::string bettorstext(const std::string& bettorsfile, const std::string* bytes
             out.live[number] = list;
         else
             forget(out, number, list);
-    std::vector<Identity> live;
-    for (auto& [number, list] : out.live) live.insert(live.end(), list.begin(), list.end());
-    sortunique(live);
+    std::vector<Identity> all;
+    for (auto& [number, list] : out.live) all.insert(all.end(), list.begin(), list.end());
+    const IdentitySet live(std::move(all));
     for (auto& [number, list] : ids.deleted) {
-        std::vector<Identity> kept;
-        for (Identity id : list)
-            if (!hasidentity(live, id)) kept.push_back(id);
+        IdentitySet kept = list;
+        kept.remove(live);
         if (!kept.empty() || !out.live.count(number)) forget(out, number, kept);
     }
     bool none = out.live.empty() && out.deleted.empty();
@@ -357,7 +365,11 @@ Origins::~Origins() {
 Identity Origins::newidentity() { return state_->random(); }
 
 BetIdentities Origins::bets(const std::string& betsfile) {
-    return readbets(files_, *state_, betsfile);
+    return readbets(files_, *state_, betsfile, contentsof(files_, betsfile));
+}
+
+BetIdentities Origins::bets(const std::string& betsfile, const Contents& data) {
+    return readbets(files_, *state_, betsfile, data);
 }
 
 BettorIdentities Origins::bettors(const std::string& bettorsfile) {
@@ -523,7 +535,7 @@ void BetsWrite::readbefore() {
 bool BetsWrite::putback(const std::string& source) {
     if (source.empty() || kindof(source) != Kind::bets || !pairholds(files_, source, *bytes_))
         return false;
-    now_ = readbets(files_, st_, source);
+    now_ = readbets(files_, st_, source, contentsof(files_, source));
     // Where the source's identity file did not tell of them all, it is written too, with the
     // identities given now: a record in both files has one identity.
     if (!now_.described && !writtennow(files_, st_, source))
@@ -537,7 +549,7 @@ bool BetsWrite::putback(const std::string& source) {
     for (size_t i = 0; i < oldrecs_.size(); ++i)
         dropped_[i] = !kept.has(was_.live[i]) && !given.has(was_.live[i]);
     // A bet back in the file (a backup restored) is no longer deleted.
-    takeout(was_.deleted, now_.live);
+    was_.deleted.remove(now_.live);
     return true;
 }
 
@@ -569,20 +581,20 @@ void BetsWrite::carryover() {
         now_.live.push_back(at[j] == kNone ? added(newrecs_[j]) : was_.live[at[j]]);
     dropped_ = leftover(oldrecs_.size(), at);
     // A record kept stays unvouched until an import settles it.
-    now_.unvouched = within(was_.unvouched, now_.live);
+    now_.unvouched = was_.unvouched.within(now_.live);
 }
 
 void BetsWrite::forgetdropped() {
-    addidentities(now_.deleted, was_.deleted);
+    now_.deleted.add(was_.deleted);
     for (auto& [id, held] : was_.deletedholds) now_.deletedholds.insert({id, std::move(held)});
-    addidentities(now_.outside, was_.outside);
+    now_.outside.add(was_.outside);
     std::vector<Identity> gone;
     for (size_t i = 0; i < oldrecs_.size(); ++i)
         if (dropped_[i]) {
             gone.push_back(was_.live[i]);
             now_.deletedholds.insert({was_.live[i], std::string(oldrecs_[i])});
         }
-    addidentities(now_.deleted, gone);
+    now_.deleted.add(IdentitySet(std::move(gone)));
     onlydeleted(now_);
 }
 

@@ -47,22 +47,27 @@
 
 namespace vt {
 
+namespace idfile {
+struct Contents;
+}
+
 // The identities of a Bets file's records.
 struct BetIdentities {
-    std::vector<Identity> live;       // one per record, in file order
-    std::vector<Identity> unvouched;  // sorted: the live ones given after their record was made
-    std::vector<Identity> deleted;    // sorted, each once
+    // One per record, in file order, each once: a sequence, not a set (an identity file that
+    // names one twice is not trusted: idfile::parseside).
+    std::vector<Identity> live;
+    IdentitySet unvouched;  // the live ones given after their record was made
+    IdentitySet deleted;
     // What deleted bets held (their record's line, bettor numbers as in the file), where known:
     // a box names a bet that looks like one of them.
     std::map<Identity, std::string> deletedholds;
-    // Sorted, within deleted: the bets a change made outside the program took out.
-    std::vector<Identity> outside;
+    // Within deleted: the bets a change made outside the program took out.
+    IdentitySet outside;
     // The identity file said what every record holds and named no other record (or there is
     // neither a record nor an identity file).
     bool described = true;
-    // Sorted: the live identities this reading gave (to records nothing described), written
-    // nowhere yet.
-    std::vector<Identity> given;
+    // The live identities this reading gave (to records nothing described), written nowhere yet.
+    IdentitySet given;
 };
 
 // The identities of a Bettors file's bettors, by bettor number: its own first, then those other
@@ -70,7 +75,7 @@ struct BetIdentities {
 struct BettorIdentities {
     std::map<long long, std::vector<Identity>> live;
     // Deleted bettors: their numbers stay in use, their identities never come back.
-    std::map<long long, std::vector<Identity>> deleted;
+    std::map<long long, IdentitySet> deleted;
     bool described = true;  // as for bets
 };
 
@@ -110,6 +115,8 @@ class Origins : public FileCompanion {
 
     // The identities of a file's records as it stands (staged contents inside a transaction).
     BetIdentities bets(const std::string& betsfile);
+    // The same for its contents `data` just read: one identity for each of those records.
+    BetIdentities bets(const std::string& betsfile, const idfile::Contents& data);
     BettorIdentities bettors(const std::string& bettorsfile);
     Identity newidentity();
 

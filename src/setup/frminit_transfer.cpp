@@ -15,6 +15,7 @@
 #include "platform/transaction.h"
 #include "records/boxnames.h"
 #include "records/filelines.h"
+#include "records/identityfile.h"
 #include "records/merge.h"
 #include "records/origins.h"
 #include "records/records.h"
@@ -133,16 +134,29 @@ bool checknamefile(Host& app, const std::string& path, FileKind kind, const std:
     return true;
 }
 
+// A Bets file read once: its rows, each record's line, and its contents, from which the
+// identities of those very records are read, so that each row has its own.
+struct FlightRead {
+    idfile::Contents data;
+    std::vector<Bet> rows;
+    std::vector<std::string> texts;
+    // The rows joined with the file's identities `ids` (FileError 13 where they do not agree).
+    FlightSet with(const std::string& path, BetIdentities ids) {
+        return FlightSet(path, std::move(rows), std::move(texts), std::move(ids));
+    }
+};
+
 // Reads a Bets file whose every line must be a record; a missing file holds none. False after
 // the box naming the file (and the line), which says that nothing was imported.
-bool readflight(Host& app, const std::string& path, FlightSet& out, bool drive,
+bool readflight(Host& app, const std::string& path, FlightRead& out, bool drive,
                 const std::string& nothing) {
-    out = FlightSet{};
+    out = FlightRead{};
     app.shared().fileop = "Bets Input";
-    std::string bytes;
+    std::string& bytes = out.data.bytes;
     try {
         if (!app.files().exists(path)) return true;
         bytes = app.files().readall(path);
+        out.data.exists = true;
     } catch (FileError& e) {
         e.advice = nothing;
         app.fileerrorbox(e);
@@ -305,11 +319,11 @@ bool readdriveset(Host& app, const std::string& drive, DriveSet& set) {
     if (!describedondrive(app, drive + "Bettors", set.bettorids.described)) return false;
     for (int r = 1; r <= nrounds; ++r)
         for (long f = 1; f <= nflights; ++f) {
-            FlightSet& flight = set.flights[flightslot(r, f)];
             std::string path = betsname(drive, roundkeys[r], f);
-            if (!readflight(app, path, flight, true, kNothingImported)) return false;
-            flight.ids = origins.bets(path);
-            if (flight.rows.empty()) {
+            FlightRead read;
+            if (!readflight(app, path, read, true, kNothingImported)) return false;
+            BetIdentities ids = origins.bets(path, read.data);
+            if (read.rows.empty()) {
                 // Emptied or missing while its identity file lists bets: a copy cut short.
                 size_t listed = listedrecords(files, path);
                 if (listed)
@@ -319,15 +333,16 @@ bool readdriveset(Host& app, const std::string& drive, DriveSet& set) {
                                            std::to_string(listed) +
                                            ": the copy to the drive was cut short. " +
                                            kExportAgain);
-            } else if (!describedondrive(app, path, flight.ids.described)) {
+            } else if (!describedondrive(app, path, ids.described)) {
                 return false;
             }
             // Deletions count only where an identity file the export wrote tells of them.
-            if (!flight.ids.described) {
-                flight.ids.deleted.clear();
-                flight.ids.deletedholds.clear();
-                flight.ids.outside.clear();
+            if (!ids.described) {
+                ids.deleted.clear();
+                ids.deletedholds.clear();
+                ids.outside.clear();
             }
+            set.flights[flightslot(r, f)] = read.with(path, std::move(ids));
         }
     return readdrivetables(app, drive, set);
 }
@@ -337,17 +352,18 @@ bool readlocalbets(Host& app, std::vector<FlightSet>& flights) {
     Origins& origins = app.context().origins();
     for (int r = 1; r <= nrounds; ++r)
         for (long f = 1; f <= nflights; ++f) {
-            FlightSet& flight = flights[flightslot(r, f)];
             std::string path = betsname(app.shared().savepath, roundkeys[r], f);
-            if (!readflight(app, path, flight, false, kNothingImported)) return false;
-            flight.ids = origins.bets(path);
+            FlightRead read;
+            if (!readflight(app, path, read, false, kNothingImported)) return false;
+            BetIdentities ids = origins.bets(path, read.data);
             BetIdentities backup =
                 origins.bets(betsname(app.shared().savepath, roundkeys[r], f, true));
-            addidentities(flight.ids.deleted, backup.deleted);
-            flight.ids.deletedholds.merge(backup.deletedholds);
-            addidentities(flight.ids.outside, backup.outside);
+            ids.deleted.add(backup.deleted);
+            ids.deletedholds.merge(backup.deletedholds);
+            ids.outside.add(backup.outside);
             // Either identity file not telling of its file as it stands is written again.
-            flight.ids.described = flight.ids.described && backup.described;
+            ids.described = ids.described && backup.described;
+            flights[flightslot(r, f)] = read.with(path, std::move(ids));
         }
     return true;
 }
@@ -413,14 +429,17 @@ void stagebackup(Host& app, const std::string& backup, const FlightPlan& plan,
                  const BetIdentities& drive, const BettorLinks& links) {
     Files& files = app.files();
     Origins& origins = app.context().origins();
-    std::string kept = files.readall(backup), out;
-    BetIdentities was = origins.bets(backup), ids;
-    LineCursor lines(kept, FileKind::Bets);
+    idfile::Contents before{true, files.readall(backup)};
+    BetIdentities was = origins.bets(backup, before), ids;
+    // Read from these very bytes, the identities are one a record; anything else is refused.
+    if (idfile::records(before.bytes).size() != was.live.size()) throwfileerror(13, backup);
+    LineCursor lines(before.bytes, FileKind::Bets);
     FileLine line;
     std::vector<Identity> gone;
+    std::string out;
     for (size_t k = 0; lines.next(line); ++k) {
-        Identity id = k < was.live.size() ? was.live[k] : 0;
-        if (hasidentity(drive.deleted, id)) {
+        Identity id = was.live[k];
+        if (drive.deleted.has(id)) {
             gone.push_back(id);
             ids.deletedholds.emplace(id, line.text);
             continue;
@@ -441,13 +460,13 @@ void stagebackup(Host& app, const std::string& backup, const FlightPlan& plan,
         ids.live.push_back(id);
     }
     ids.unvouched = was.unvouched;
-    addidentities(ids.unvouched, plan.ids.unvouched);
+    ids.unvouched.add(plan.ids.unvouched);
     ids.deleted = was.deleted;
-    addidentities(ids.deleted, gone);
-    addidentities(ids.deleted, drive.deleted);
+    ids.deleted.add(IdentitySet(std::move(gone)));
+    ids.deleted.add(drive.deleted);
     ids.deletedholds.merge(was.deletedholds);
     ids.outside = was.outside;
-    addidentities(ids.outside, plan.ids.outside);
+    ids.outside.add(plan.ids.outside);
     origins.writeidentified(backup, &out, ids);
 }
 
@@ -468,7 +487,7 @@ void stageflight(Host& app, int r, long f, const FlightPlan& plan, const FlightS
     std::string old = exists ? files.readall(path) : std::string();
     std::string bytes;
     if (plan.removed) {
-        for (size_t k : plan.kept) bytes += here.texts[k] + "\r\n";
+        for (size_t k : plan.kept) bytes += here.texts()[k] + "\r\n";
         bytes += more;
     } else {
         bytes = more.empty() ? old : appendedbytes(path, old, FileKind::Bets, more);
@@ -611,12 +630,12 @@ bool stageexport(Host& app, const std::string& drive, const std::vector<FlightSe
         for (long n = 1; n <= nflights; ++n) {
             const FlightSet& flight = flights[flightslot(r, n)];
             std::string local = betsname(sh.savepath, roundkeys[r], n);
-            BetIdentities ids = origins.bets(local);
+            const BetIdentities& ids = flight.ids();
             keephere(app, local, ids, [&](const std::string& p) { return origins.bets(p); });
-            std::string bytes = betrecords(flight.rows);
+            std::string bytes = betrecords(flight.rows());
             for (bool backup : {false, true}) {
                 std::string path = betsname(drive, roundkeys[r], n, backup);
-                if (!flight.rows.empty()) {
+                if (!flight.rows().empty()) {
                     origins.writeidentified(path, &bytes, ids);
                     continue;
                 }
@@ -691,7 +710,7 @@ bool betsknown(Host& app, const std::string& drive, const Import& in, int r, lon
         return false;
     };
     const BettorLinks& links = in.bettors.links;
-    const std::vector<Bet>& rows = in.set.flights[flightslot(r, f)].rows;
+    const std::vector<Bet>& rows = in.set.flights[flightslot(r, f)].rows();
     for (size_t k = 0; k < rows.size(); ++k) {
         // Every line of a drive's Bets file is a bet (readflight): bet k stands on line k + 1.
         std::string where = filelocation(betsname(drive, roundkeys[r], f), long(k) + 1);
@@ -750,7 +769,7 @@ bool stageimport(Host& app, Import& in, Transaction& tx, ImportReport& report) {
             size_t i = flightslot(r, f);
             report.add(r, f, in.plans[i], in.bettors.links);
             if (in.plans[i].changed)
-                stageflight(app, r, f, in.plans[i], in.here[i], in.set.flights[i].ids,
+                stageflight(app, r, f, in.plans[i], in.here[i], in.set.flights[i].ids(),
                             in.bettors.links);
         }
     return true;
@@ -779,10 +798,13 @@ void frminit::cmdexport_Click() try {
     if (!checkdatafiles(app_, nothing) || !readbettors(app_) || !readentries(app_)) return;
     std::vector<FlightSet> flights(flightslot(nrounds, nflights) + 1);
     for (int r = 1; r <= nrounds; ++r)
-        for (long n = 1; n <= nflights; ++n)
-            if (!readflight(app_, betsname(sh_.savepath, roundkeys[r], n),
-                            flights[flightslot(r, n)], false, nothing))
-                return;
+        for (long n = 1; n <= nflights; ++n) {
+            std::string path = betsname(sh_.savepath, roundkeys[r], n);
+            FlightRead read;
+            if (!readflight(app_, path, read, false, nothing)) return;
+            flights[flightslot(r, n)] =
+                read.with(path, app_.context().origins().bets(path, read.data));
+        }
     // Everything on the drive is written in one transaction: a set half written is never left
     // there to be imported.
     Transaction tx(app_.files(), sh_.fileop);

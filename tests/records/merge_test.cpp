@@ -16,18 +16,25 @@ Bet bet(long bettor, long entry, long type, int dollars) {
     return Bet{bettor, entry, type, Money::dollars(dollars)};
 }
 
-// A Bets file's rows with their identities; `late` are the unvouched ones.
+// A Bets file's identities; `late` are the unvouched ones.
+BetIdentities ids(const std::vector<Identity>& live, const IdentitySet& deleted = {},
+                  const IdentitySet& late = {}) {
+    BetIdentities out;
+    out.live = live;
+    out.deleted = deleted;
+    out.unvouched = late;
+    return out;
+}
+
+// A Bets file's rows with their identities.
+FlightSet flight(const std::vector<Bet>& rows, BetIdentities ids) {
+    std::vector<std::string> texts;
+    for (const Bet& b : rows) texts.push_back(betrecord(b));
+    return FlightSet("E:/Round1 1Bets", rows, texts, std::move(ids));
+}
 FlightSet flight(const std::vector<Bet>& rows, const std::vector<Identity>& live,
-                 const std::vector<Identity>& deleted = {},
-                 const std::vector<Identity>& late = {}) {
-    FlightSet f;
-    f.rows = rows;
-    for (const Bet& b : rows) f.texts.push_back(betrecord(b));
-    f.ids.live = live;
-    f.ids.deleted = deleted;
-    f.ids.unvouched = late;
-    std::sort(f.ids.unvouched.begin(), f.ids.unvouched.end());
-    return f;
+                 const IdentitySet& deleted = {}, const IdentitySet& late = {}) {
+    return flight(rows, ids(live, deleted, late));
 }
 
 // Drive bettor 7 is bettor 3 here; drive bettor 8 was deleted here.
@@ -39,13 +46,12 @@ BettorLinks links() {
 }
 
 TEST(Merge, BetsAreKnownByIdentityAndDeletionsTravelBothWays) {
-    FlightSet here =
-        flight({bet(3, 1, 1, 2), bet(3, 2, 1, 5), bet(3, 1, 1, 2)}, {10, 11, 12}, {20});
-    FlightSet drive =
-        flight({bet(7, 1, 1, 2), bet(7, 4, 2, 1), bet(7, 2, 2, 9)}, {10, 30, 20}, {11});
+    BetIdentities hereids = ids({10, 11, 12}, {20}), driveids = ids({10, 30, 20}, {11});
     // Both deletions were found made outside the program (lines taken out by hand).
-    here.ids.outside = {20};
-    drive.ids.outside = {11};
+    hereids.outside = {20};
+    driveids.outside = {11};
+    FlightSet here = flight({bet(3, 1, 1, 2), bet(3, 2, 1, 5), bet(3, 1, 1, 2)}, hereids);
+    FlightSet drive = flight({bet(7, 1, 1, 2), bet(7, 4, 2, 1), bet(7, 2, 2, 9)}, driveids);
     FlightPlan plan = planflight(here, drive, links());
     EXPECT_EQ(plan.here, 1);         // 10
     EXPECT_EQ(plan.newbets, 1);      // 30
@@ -56,7 +62,7 @@ TEST(Merge, BetsAreKnownByIdentityAndDeletionsTravelBothWays) {
     ASSERT_EQ(plan.added.size(), 1u);
     EXPECT_EQ(plan.added[0].bettor, 7);  // translated by the caller
     EXPECT_EQ(plan.ids.live, (std::vector<Identity>{10, 12, 30}));
-    EXPECT_EQ(plan.ids.deleted, (std::vector<Identity>{11, 20}));
+    EXPECT_EQ(plan.ids.deleted, (IdentitySet{11, 20}));
     EXPECT_TRUE(plan.changed);
     // Each is named: the bet removed here, and the drive's bet not imported (local numbers),
     // and both stay marked.
@@ -65,16 +71,18 @@ TEST(Merge, BetsAreKnownByIdentityAndDeletionsTravelBothWays) {
     ASSERT_EQ(plan.deletedoutside.size(), 1u);
     EXPECT_EQ(plan.deletedoutside[0].bettor, 3);
     EXPECT_EQ(plan.deletedoutside[0].amount, Money::dollars(9));
-    EXPECT_EQ(plan.ids.outside, (std::vector<Identity>{11, 20}));
+    EXPECT_EQ(plan.ids.outside, (IdentitySet{11, 20}));
 
     // The same drive again: nothing changes.
-    FlightSet after = here;
-    after.rows = {bet(3, 1, 1, 2), bet(3, 1, 1, 2), bet(3, 4, 2, 1)};
-    after.ids = plan.ids;
+    FlightSet after = flight({bet(3, 1, 1, 2), bet(3, 1, 1, 2), bet(3, 4, 2, 1)}, plan.ids);
     FlightPlan again = planflight(after, drive, links());
     EXPECT_FALSE(again.changed);
     EXPECT_EQ(again.here, 1 + 1);
     EXPECT_EQ(again.newbets, 0);
+
+    // Rows and identities that do not pair up are refused, never merged cut to fit.
+    EXPECT_THROW(flight({bet(3, 1, 1, 2)}, {10, 11}), FileError);
+    EXPECT_THROW(flight({bet(3, 1, 1, 2), bet(3, 1, 1, 2)}, {10}), FileError);
 }
 
 TEST(Merge, UnvouchedBetsAreMatchedByWhatTheyHoldEachOnce) {
@@ -91,7 +99,7 @@ TEST(Merge, UnvouchedBetsAreMatchedByWhatTheyHoldEachOnce) {
     EXPECT_EQ(plan.here, 0);
     // Settled: the bets here take the identities they were made with, and are vouched again.
     EXPECT_EQ(plan.ids.live, (std::vector<Identity>{1, 2, 52, 3, 4}));
-    EXPECT_EQ(plan.ids.unvouched, (std::vector<Identity>{52}));
+    EXPECT_EQ(plan.ids.unvouched, (IdentitySet{52}));
 
     // A late bet on the drive matches a vouched one here, but a vouched one on the drive never
     // matches a vouched one here; two late ones agree on the smaller identity.
@@ -102,7 +110,7 @@ TEST(Merge, UnvouchedBetsAreMatchedByWhatTheyHoldEachOnce) {
     EXPECT_EQ(p.matched, 2);  // 70 with 60, 80 with 90
     EXPECT_EQ(p.newbets, 1);  // 71: vouched, and 60 is taken
     EXPECT_EQ(p.ids.live, (std::vector<Identity>{60, 80, 71}));
-    EXPECT_EQ(p.ids.unvouched, (std::vector<Identity>{80}));
+    EXPECT_EQ(p.ids.unvouched, (IdentitySet{80}));
 
     // As many are matched as can be: the drive's vouched bet takes the late one here, whatever
     // the order of the drive's rows.
@@ -125,8 +133,9 @@ TEST(Merge, UnvouchedBetsAreMatchedByWhatTheyHoldEachOnce) {
 // A bet whose identity was never seen here is real money: it is never dropped because a like
 // bet was deleted here, whether one of the two was unvouched or not; each such bet is named.
 TEST(Merge, ABetNeverSeenHereIsKeptBesideALikeDeletionAndNamed) {
-    FlightSet here = flight({}, {}, {5, 6});
-    here.ids.deletedholds = {{5, "3,1,1,2"}, {6, "3,2,1,4"}};
+    BetIdentities gone = ids({}, {5, 6});
+    gone.deletedholds = {{5, "3,1,1,2"}, {6, "3,2,1,4"}};
+    FlightSet here = flight({}, gone);
     FlightSet drive = flight({bet(7, 1, 1, 2), bet(7, 2, 1, 4), bet(7, 2, 1, 4), bet(7, 2, 2, 4)},
                              {40, 41, 42, 43}, {}, {41});
     FlightPlan plan = planflight(here, drive, links());
@@ -145,8 +154,9 @@ TEST(Merge, ADeletionElsewhereRemovesOnlyByIdentityAndNamesTheLikeBetsKept) {
     FlightSet here =
         flight({bet(3, 1, 1, 2), bet(3, 1, 1, 2), bet(3, 2, 1, 2)}, {50, 51, 52}, {}, {51, 52});
     // Deleted there by identities unknown here, each telling what its bet held (drive numbers).
-    FlightSet drive = flight({}, {}, {60, 61});
-    drive.ids.deletedholds = {{60, "7,1,1,2"}, {61, "7,2,1,3"}};
+    BetIdentities gone = ids({}, {60, 61});
+    gone.deletedholds = {{60, "7,1,1,2"}, {61, "7,2,1,3"}};
+    FlightSet drive = flight({}, gone);
     FlightPlan plan = planflight(here, drive, links());
     EXPECT_EQ(plan.removed, 0);
     EXPECT_EQ(plan.kept, (std::vector<size_t>{0, 1, 2}));
@@ -154,7 +164,7 @@ TEST(Merge, ADeletionElsewhereRemovesOnlyByIdentityAndNamesTheLikeBetsKept) {
     EXPECT_EQ(plan.besidedeletion.size(), 2u);  // the two equal bets; the other amount differs
     // What the deletions held is remembered here, told with the bettor's number here.
     EXPECT_EQ(plan.ids.deletedholds.at(60), "3,1,1,2");
-    EXPECT_EQ(plan.ids.deleted, (std::vector<Identity>{60, 61}));
+    EXPECT_EQ(plan.ids.deleted, (IdentitySet{60, 61}));
 }
 
 // Two computers that exchange sets decide alike: after a round trip both hold the same bets,
@@ -164,30 +174,29 @@ TEST(Merge, BothSidesOfARoundTripHoldTheSameBets) {
     same.local = {{3, 3}};
     auto holdings = [](const FlightSet& f) {
         std::multiset<std::string> out;
-        for (const Bet& b : f.rows) out.insert(betrecord(b));
+        for (const Bet& b : f.rows()) out.insert(betrecord(b));
         return out;
     };
     auto apply = [](const FlightSet& f, const FlightPlan& p) {
-        FlightSet out;
-        for (size_t k : p.kept) out.rows.push_back(f.rows[k]);
-        out.rows.insert(out.rows.end(), p.added.begin(), p.added.end());
-        for (const Bet& b : out.rows) out.texts.push_back(betrecord(b));
-        out.ids = p.ids;
-        return out;
+        std::vector<Bet> rows;
+        for (size_t k : p.kept) rows.push_back(f.rows()[k]);
+        rows.insert(rows.end(), p.added.begin(), p.added.end());
+        return flight(rows, p.ids);
     };
     Identity next = 100;
     for (int a = 0; a < 4; ++a)
         for (int b = 0; b < 4; ++b)
             for (int lateness = 0; lateness < 16; ++lateness) {
                 std::vector<Bet> ra(size_t(a), bet(3, 1, 1, 2)), rb(size_t(b), bet(3, 1, 1, 2));
-                std::vector<Identity> ia, ib, la, lb;
+                std::vector<Identity> ia, ib;
+                IdentitySet la, lb;
                 for (int i = 0; i < a; ++i) {
                     ia.push_back(next++);
-                    if (lateness & (1 << i)) la.push_back(ia.back());
+                    if (lateness & (1 << i)) la.add(ia.back());
                 }
                 for (int i = 0; i < b; ++i) {
                     ib.push_back(next++);
-                    if (lateness & (8 >> i)) lb.push_back(ib.back());
+                    if (lateness & (8 >> i)) lb.add(ib.back());
                 }
                 FlightSet sa = flight(ra, ia, {}, la), sb = flight(rb, ib, {}, lb);
                 FlightSet a1 = apply(sa, planflight(sa, sb, same));

@@ -34,7 +34,7 @@ class Origins : public RecordsTest {
         cx.files().append(kBackup, records);
         tx.commit();
     }
-    static bool deleted(const BetIdentities& b, Identity id) { return hasidentity(b.deleted, id); }
+    static bool deleted(const BetIdentities& b, Identity id) { return b.deleted.has(id); }
 };
 
 TEST_F(Origins, EveryWriteKeepsEachRemainingBetsIdentityAndRemembersTheOnesItDrops) {
@@ -100,8 +100,8 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_EQ(edited.live[0], good.live[0]);
     EXPECT_EQ(edited.live[2], good.live[2]);
     EXPECT_NE(edited.live[1], good.live[1]);
-    EXPECT_EQ(edited.unvouched, (std::vector<Identity>{edited.live[1]}));
-    EXPECT_EQ(edited.deleted, (std::vector<Identity>{good.live[1]}));
+    EXPECT_EQ(edited.unvouched, (IdentitySet{edited.live[1]}));
+    EXPECT_EQ(edited.deleted, (IdentitySet{good.live[1]}));
     EXPECT_EQ(edited.deletedholds[good.live[1]], "1,2,3,5");
     EXPECT_EQ(edited.outside, edited.deleted);  // taken out outside the program
     // The next write keeps that: the corrected bet never comes back under its old identity, and
@@ -112,10 +112,10 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     ASSERT_EQ(after.live.size(), 4u);
     EXPECT_EQ(after.live[0], good.live[0]);
     EXPECT_EQ(after.live[2], good.live[2]);
-    EXPECT_EQ(after.unvouched, (std::vector<Identity>{after.live[1]}));
+    EXPECT_EQ(after.unvouched, (IdentitySet{after.live[1]}));
     EXPECT_TRUE(deleted(after, good.live[1]));
-    EXPECT_EQ(after.outside, (std::vector<Identity>{good.live[1]}));  // and written so
-    EXPECT_EQ(ids().live, after.live);  // given once, and kept from then on
+    EXPECT_EQ(after.outside, (IdentitySet{good.live[1]}));  // and written so
+    EXPECT_EQ(ids().live, after.live);                      // given once, and kept from then on
 
     // A line taken out by hand (a refund) is deleted with what it held; lines moved and a line
     // added by hand keep or get identities as they are.
@@ -124,10 +124,10 @@ TEST_F(Origins, AHandEditLosesOnlyTheIdentitiesOfTheRecordsItChanged) {
     EXPECT_EQ(moved.live[0], after.live[3]);
     EXPECT_EQ(moved.live[2], after.live[0]);
     EXPECT_EQ(moved.live[3], after.live[2]);
-    EXPECT_TRUE(hasidentity(moved.unvouched, moved.live[1]));
+    EXPECT_TRUE(moved.unvouched.has(moved.live[1]));
     EXPECT_TRUE(deleted(moved, after.live[1]));
     EXPECT_EQ(moved.deletedholds[after.live[1]], "1,2,3,4");
-    EXPECT_FALSE(hasidentity(moved.unvouched, moved.live[0]));
+    EXPECT_FALSE(moved.unvouched.has(moved.live[0]));
 
     // Gone, beside a backup that holds other bytes: the backup's identity file vouches for the
     // records both hold; what it names and this file no longer holds counts as deleted.
@@ -162,7 +162,7 @@ TEST_F(Origins, BettorsKeepTheirIdentityByNumberAndNameAndADeletedNumberStaysInU
     BettorIdentities now = cx.origins().bettors("C:\\Vantrope\\Bettors");
     EXPECT_EQ(now.live[5], first.live[5]);
     EXPECT_FALSE(now.live.count(3));
-    EXPECT_EQ(now.deleted[3], first.live[3]);
+    EXPECT_EQ(now.deleted[3], IdentitySet(first.live[3]));
     NumbersInUse used;
     ASSERT_TRUE(numbersinuse(cx, used));
     EXPECT_TRUE(used.bettors.count(3));
@@ -177,8 +177,24 @@ TEST_F(Origins, BettorsKeepTheirIdentityByNumberAndNameAndADeletedNumberStaysInU
     EXPECT_FALSE(edited.described);
     EXPECT_EQ(edited.live[7], first.live[7]);
     EXPECT_NE(edited.live[5], first.live[5]);
-    EXPECT_EQ(edited.deleted[5], first.live[5]);
+    EXPECT_EQ(edited.deleted[5], IdentitySet(first.live[5]));
     EXPECT_TRUE(edited.deleted.count(3));
+
+    // The same with more bettors than a few dozen: each keeps his identity, the one added by
+    // hand is new.
+    std::string many = "1,\"AnyBettor\"\r\n";
+    for (int n = 10; n < 90; ++n) many += std::to_string(n) + ",\"B" + std::to_string(n) + "\"\r\n";
+    folder.write("Bettors", many);
+    dialogs.allow("changed outside the program");
+    readbettors(cx);
+    writebettors(cx);
+    BettorIdentities before = cx.origins().bettors("C:\\Vantrope\\Bettors");
+    for (const char* name : {"Bettors", "Bettorsbackup"})
+        folder.write(name, many + "90,\"NEW\"\r\n");
+    BettorIdentities grown = cx.origins().bettors("C:\\Vantrope\\Bettors");
+    EXPECT_EQ(grown.live[89], before.live[89]);
+    ASSERT_TRUE(grown.live.count(90));
+    EXPECT_FALSE(before.live.count(90));
 }
 
 TEST_F(Origins, AnIdentityFileIsTrustedOnlyWithItsOwnLinesWholeAndEachIdentityOnce) {
@@ -260,7 +276,8 @@ TEST_F(Origins, AFolderFromTheVersionBeforeKeepsItsIdentityFilesAndThenChecksThe
 TEST(IdentityFile, ADeletionMadeOutsideIsReadBackAsOne) {
     const std::string bets = "C:\\Vantrope\\Round1 1Bets";
     const idfile::Contents data{true, "2,1,1,5\r\n"};
-    const std::vector<Identity> live = {0x11}, deleted = {0x22, 0x33}, outside = {0x33};
+    const std::vector<Identity> live = {0x11};
+    const IdentitySet deleted = {0x22, 0x33}, outside = {0x33};
     const std::map<Identity, std::string> holds = {{0x22, "2,1,1,4"}};
     std::string body = idfile::betsbody(idfile::BetsText{live, nullptr, deleted, holds, outside},
                                         idfile::records(data.bytes));
@@ -384,9 +401,8 @@ TEST(Identities, ARunKeepingWhatItStagedWritesWhatAFreshReadingWrites) {
 
 TEST(Identities, LargeSetsStaySortedWithEachIdentityOnce) {
     std::mt19937_64 rng(11);
-    std::vector<Identity> set, more;
-    for (int i = 0; i < 3000; ++i) set.push_back(rng());
-    std::sort(set.begin(), set.end());
+    std::vector<Identity> base, more;
+    for (int i = 0; i < 3000; ++i) base.push_back(rng());
     // Random ones, ones already there, small ones (most bytes alike) and zero, in no order.
     for (int i = 0; i < 5000; ++i) {
         switch (i % 4) {
@@ -394,7 +410,7 @@ TEST(Identities, LargeSetsStaySortedWithEachIdentityOnce) {
                 more.push_back(rng());
                 break;
             case 1:
-                more.push_back(set[rng() % set.size()]);
+                more.push_back(base[rng() % base.size()]);
                 break;
             case 2:
                 more.push_back(rng() % 300);
@@ -403,18 +419,52 @@ TEST(Identities, LargeSetsStaySortedWithEachIdentityOnce) {
                 more.push_back(i % 8 == 3 ? 0 : rng() << 40);
         }
     }
-    std::set<Identity> expected(set.begin(), set.end());
+    auto same = [](const IdentitySet& got, const std::set<Identity>& want) {
+        return got.size() == want.size() && std::equal(got.begin(), got.end(), want.begin());
+    };
+    IdentitySet set(base);
+    std::set<Identity> expected(base.begin(), base.end());
+    EXPECT_TRUE(same(set, expected));
+    set.add(IdentitySet(more));
     expected.insert(more.begin(), more.end());
-    addidentities(set, more);
-    EXPECT_EQ(set, std::vector<Identity>(expected.begin(), expected.end()));
-    for (Identity id : more) EXPECT_TRUE(hasidentity(set, id));
+    EXPECT_TRUE(same(set, expected));
+    for (Identity id : more) EXPECT_TRUE(set.has(id));
 
-    // Identities whose top byte is the same in all of them.
-    std::vector<Identity> low, none;
+    // One at a time: one already there changes nothing, a new one goes where it belongs.
+    IdentitySet one = set;
+    one.add(more[1]);
+    one.add(0);
+    EXPECT_EQ(one, set);
+    Identity fresh = rng();
+    one.add(fresh);
+    expected.insert(fresh);
+    EXPECT_TRUE(same(one, expected));
+    EXPECT_FALSE(set.has(fresh));
+
+    // A file's identities in file order (repeats and strangers among them), or sorted: what the
+    // set keeps within them and what it keeps once they are taken out.
+    std::vector<Identity> live(more.begin(), more.begin() + 2000);
+    for (int i = 0; i < 50; ++i) live.push_back(rng());
+    const std::set<Identity> held(live.begin(), live.end());
+    std::set<Identity> inlive, rest;
+    for (Identity id : expected) (held.count(id) ? inlive : rest).insert(id);
+    EXPECT_TRUE(same(one.within(live), inlive));
+    std::vector<Identity> sorted = live;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(one.within(sorted), one.within(live));
+    EXPECT_EQ(one.within(IdentitySet(live)), one.within(live));
+    EXPECT_TRUE(IdentitySet().within(live).empty());
+    IdentitySet other = one;
+    other.remove(IdentitySet(live));
+    one.remove(live);
+    EXPECT_TRUE(same(one, rest));
+    EXPECT_EQ(other, one);
+
+    // Identities whose top byte is the same in all of them; a few, in no order.
+    std::vector<Identity> low;
     for (int i = 0; i < 1000; ++i) low.push_back(rng() >> 8);
-    std::set<Identity> lowset(low.begin(), low.end());
-    addidentities(none, low);
-    EXPECT_EQ(none, std::vector<Identity>(lowset.begin(), lowset.end()));
+    EXPECT_TRUE(same(IdentitySet(low), std::set<Identity>(low.begin(), low.end())));
+    EXPECT_TRUE(same(IdentitySet{5, 3, 5, 0, 3}, {0, 3, 5}));
 }
 
 }  // namespace

@@ -145,6 +145,12 @@ TEST_F(Computers, ADamagedDriveFileRefusesTheWholeImportNamingTheFileAndLine) {
          " 13 Type mismatch\r\nE:\\Players, line 5"},
         {"Round1 1Bets", bets + "12,7,", " 13 Type mismatch\r\nE:\\Round1 1Bets, line 3"},
         {"Round1 1Bets", "4,2,2,41,2,1,1\r\n", " 13 Type mismatch\r\nE:\\Round1 1Bets, line 1"},
+        // Rows and identities that disagree: a bet more, or one fewer, than its identity file
+        // tells of.
+        {"Round1 1Bets", bets + "3,2,1,1\r\n",
+         "E:\\Round1 1Bets does not match the identity file the export wrote beside it"},
+        {"Round1 1Bets", bets.substr(bets.find('\n') + 1),
+         "E:\\Round1 1Bets does not match the identity file the export wrote beside it"},
         {"Players", players + "5,16,\"\",\"EVANS\"\r\n",
          "E:\\Players, line 5 holds a player/team numbered outside 1 to "},
         {"Bettors", "1,\"AnyBettor\"\r\n3,\"SMITH-JO\"\r\n4,\"BROWN-AL\"\r\n3,\"KING-ED\"\r\n",
@@ -626,7 +632,7 @@ TEST_F(Computers, RandomTransfersWithLostIdentitiesAndHandEditsNeverDoubleMoney)
             // A bet its identity files told of is remembered as refunded when taken out; one
             // typed in by hand since is not known anywhere.
             BetIdentities was = pc.app->context().origins().bets("C:\\Vantrope\\" + file);
-            bool known = !out.empty() && !hasidentity(was.given, was.live[at]);
+            bool known = !out.empty() && !was.given.has(was.live[at]);
             pc.folder.write(file, bytes);
             pc.folder.write(file + "backup", bytes);
             bool found = deletions(pc, file) > was.deleted.size();
