@@ -176,10 +176,12 @@ struct WindowWatch {
     qint64 cancelledat = -1;
 };
 
-// A `whilebox` that makes the service go quiet once it holds the job, noting it in `quiet`.
-std::function<void()> silenceonjob(PrintServer& server, bool& quiet) {
-    return [&server, &quiet] {
-        if (!quiet && !server.jobs().empty()) {
+// A `whilebox` that makes the service go quiet once it holds the job and the box waits for it to
+// finish, noting it in `quiet`.
+std::function<void()> silenceonjob(PrintServer& server, bool& quiet, const WindowWatch& watch) {
+    return [&server, &quiet, &watch] {
+        if (!quiet && watch.boxlabel.find("to finish the") != std::string::npos &&
+            !server.jobs().empty()) {
             server.silence();
             quiet = true;
         }
@@ -407,7 +409,7 @@ TEST_F(RefundService, AServiceThatGoesQuietMidWaitKeepsTheBoundAndTheJobIsCancel
     sink.completionwait = 2;
     bool quiet = false;
     WindowWatch watch;
-    watch.whilebox = silenceonjob(server, quiet);
+    watch.whilebox = silenceonjob(server, quiet, watch);
     failstoclear(sink.completionwait + 2, mayprintbox);
     EXPECT_TRUE(quiet);
     EXPECT_LT(watch.longest, 1000);
@@ -429,7 +431,7 @@ TEST_F(RefundService, CancelWhileTheServiceIsQuietMidWaitEndsWithinASecond) {
     sink.completionwait = 60;
     bool quiet = false;
     WindowWatch watch;
-    watch.whilebox = silenceonjob(server, quiet);
+    watch.whilebox = silenceonjob(server, quiet, watch);
     watch.cancelwhen = [&] { return quiet; };
     failstoclear(10, mayprintbox);
     ASSERT_GE(watch.cancelledat, 0);
@@ -578,7 +580,7 @@ TEST_F(SheetsService, SheetsAwaitedWhileTheServiceGoesQuietWriteNoResults) {
     ServiceEnvironment env(server.socket());
     bool quiet = false;
     WindowWatch watch;
-    watch.whilebox = silenceonjob(server, quiet);
+    watch.whilebox = silenceonjob(server, quiet, watch);
     const auto before = snapshot(folder.path());
     dialogs.ok(mayprintbox);
     // The bound with room for a loaded machine: without it the wait ran on for half a minute.

@@ -676,13 +676,15 @@ void QtPrintSink::print(const PrintDoc& doc) {
             const int job = box.run(
                 [service, title, pdf, follow] { return service->submit(title, *pdf, follow); },
                 service->submitbound(pdf->size()));
-            if (doc.mustcomplete)
+            if (doc.mustcomplete) {
+                box.doing("Waiting for " + service->printer() + " to finish the " + title + "...");
                 box.run(
                     [service, job, seconds = completionwait] {
                         service->awaitcompletion(job, seconds);
                         return true;
                     },
                     completionwait + 1);
+            }
             lastoutput = service->printer();
             if (onprinted) onprinted(lastoutput);
             return;
