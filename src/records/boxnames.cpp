@@ -14,22 +14,6 @@ namespace {
 
 const char* const kTypes[] = {"", "WIN", "PLACE", "SHOW"};
 
-// The round and flight of a Bets file (or its backup) by its name; false for any other file.
-bool betsfileof(const std::string& logical, std::string& round, long& flight) {
-    std::string name = logical.substr(idfile::namestart(logical));
-    if (idfile::endsnocase(name, "backup")) name.resize(name.size() - 6);
-    if (!idfile::endsnocase(name, "Bets")) return false;
-    name.resize(name.size() - 4);
-    for (int r = 1; r <= nrounds; ++r)
-        for (long f = 1; f <= nflights; ++f)
-            if (equalsnocase(name, roundkeys[r] + Str(f))) {
-                round = roundkeys[r];
-                flight = f;
-                return true;
-            }
-    return false;
-}
-
 // A Bettors record's line: "BROWN-AL (bettor 3)"; the line itself when it does not read so.
 std::string bettorline(const std::string& text) {
     std::vector<Field> fields;
@@ -114,7 +98,7 @@ std::string outsidechangestext(const Files& files, const Shared& sh,
     for (const OutsideChange& c : changes) {
         std::string round;
         long flight = 0;
-        bool bets = betsfileof(c.file, round, flight);
+        bool bets = idfile::betsfileof(c.file, round, flight);
         auto name = [&](const std::string& text) {
             Bet b;
             return !bets                ? bettorline(text)

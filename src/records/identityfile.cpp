@@ -158,16 +158,27 @@ bool endsnocase(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && equalsnocase(s.substr(s.size() - end.size()), end);
 }
 
+bool betsfileof(const std::string& logical, std::string& round, long& flight) {
+    std::string name = logical.substr(namestart(logical));
+    if (endsnocase(name, "backup")) name.resize(name.size() - 6);
+    if (!endsnocase(name, "Bets")) return false;
+    name.resize(name.size() - 4);
+    for (int r = 1; r <= nrounds; ++r)
+        for (long f = 1; f <= nflights; ++f)
+            if (equalsnocase(name, roundkeys[r] + Str(f))) {
+                round = roundkeys[r];
+                flight = f;
+                return true;
+            }
+    return false;
+}
+
 Kind kindof(const std::string& logical) {
     std::string name = logical.substr(namestart(logical));
     if (equalsnocase(name, "Bettors") || equalsnocase(name, "Bettorsbackup")) return Kind::bettors;
-    std::string stem = endsnocase(name, "Betsbackup") ? name.substr(0, name.size() - 10)
-                       : endsnocase(name, "Bets")     ? name.substr(0, name.size() - 4)
-                                                      : std::string();
-    for (int r = 1; r <= nrounds; ++r)
-        for (long f = 1; f <= nflights; ++f)
-            if (equalsnocase(stem, roundkeys[r] + Str(f))) return Kind::bets;
-    return Kind::none;
+    std::string round;
+    long flight;
+    return betsfileof(logical, round, flight) ? Kind::bets : Kind::none;
 }
 
 std::string pairof(const std::string& logical) {

@@ -52,6 +52,9 @@ enum class Kind { none, bets, bettors };
 size_t namestart(const std::string& logical);
 // True when `s` ends with `end` in any letter case.
 bool endsnocase(const std::string& s, const std::string& end);
+// The round ("Round1") and flight a Bets file, or its backup, is named for; false for any other
+// file name.
+bool betsfileof(const std::string& logical, std::string& round, long& flight);
 // Which kind of data file a logical path names, by its file name.
 Kind kindof(const std::string& logical);
 // The other file of a pair: the backup of a data file, the data file of a backup.
