@@ -516,10 +516,9 @@ PrintService::Cancel PrintService::cancel(int job) {
     // On a connection of its own: the one in use may have given up in the middle of an answer,
     // and the cashier's Cancel does not stop this one.
     int never = 0;
-    http_t* http = httpConnect2(server_.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                static_cast<int>(wait_ * 1000), &never);
+    http_t* http = connect(&never, wait_);
     if (!http) return Cancel::NoAnswer;
-    httpSetTimeout(http, wait_, giveupwaiting, nullptr);
+    httpSetTimeout(http, wait_, giveupwaiting, nullptr);  // waits of its own, not the call's
     ipp_t* response = cupsDoRequest(http, request(IPP_OP_CANCEL_JOB, job), "/");
     const Cancel told = !response ? Cancel::NoAnswer : ippok() ? Cancel::Done : Cancel::Refused;
     ippDelete(response);
